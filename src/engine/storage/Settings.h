@@ -1,0 +1,90 @@
+// Settings: the game's stored key-value settings (int, float, string) on SQLite, in
+// settings.db of the persistent data folder. Reads come from a cache loaded at open;
+// every write goes straight to disk and is durable when the setter returns.
+// Used from the frame loop's thread only.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bopper {
+
+class Settings {
+public:
+    // Never null. An unusable folder gives an in-memory store (error logged); a damaged
+    // database is moved aside under a dated name and a fresh one started (error logged).
+    static std::unique_ptr<Settings> Open(const std::filesystem::path& folder);
+
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // A key holds one type; reading it as another type gives the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    // Setting a key of another type replaces it. A NaN float is refused with a warning.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes are durable already; this retries any write that failed and checkpoints the log.
+    void Save();
+
+    // Empty when the store lives in memory.
+    std::filesystem::path DatabasePath() const { return _path; }
+    bool IsPersistent() const { return !_path.empty(); }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    template <typename T>
+    using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+    enum class OpenResult { Ok, Damaged, Unavailable };
+
+    Settings() = default;
+
+    OpenResult Connect(const std::string& filename, std::string& reason);
+    void ConnectInMemory();
+    void Disconnect();
+
+    // Puts the value in the cache; true if the cached value changed.
+    template <typename Stored, typename Given>
+    bool Assign(std::string_view key, const Given& value);
+    template <typename T>
+    const T* Find(std::string_view key) const;
+    void WriteThrough(std::string_view key);
+    bool Persist(std::string_view key);
+    bool FlushUnsaved();
+
+    KeyMap<Value> _values;
+    // Keys whose last write failed; their cached state is written again on the next
+    // successful write, on Save and on close, so a passing disk fault loses nothing.
+    KeySet _unsaved;
+    std::filesystem::path _path;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _deleteAll = nullptr;
+};
+
+}  // namespace bopper
