@@ -1,0 +1,72 @@
+// MatchDataAsset: the shared state of a match. It holds the running values (score,
+// health, song time) and points to the other shared assets of the match: the chart,
+// the game state, the stage, the tempo, the eight lane keys and the two match events.
+// Components subscribe to these when created and never call each other.
+#pragma once
+
+#include "match/BPMInfoAsset.h"
+#include "match/GameStateAsset.h"
+#include "match/KeyInputAsset.h"
+#include "match/MatchEvents.h"
+#include "match/SongInfoAsset.h"
+#include "variables/VClassAssetT.h"
+
+#include <array>
+#include <cstdint>
+
+namespace bopper {
+
+class ThemeInfoAsset;
+
+struct MatchData {
+    std::int32_t state = 0;  // not used by the match logic (see the gameState asset)
+    std::int32_t score = 0;  // may go below 0
+    float health = 1;        // 0 to 2; 0 loses the match
+    float songTime = 0;      // seconds: the music's position, published every frame
+
+    static const reflect::ClassInfo<MatchData>& Reflection();
+};
+
+class MatchDataAsset : public ember::va2::VClassAssetT<MatchData> {
+public:
+    using SongTimeCallback = Delegate<void(float)>;
+    using KeyStatusCallback = Delegate<void(int, bool)>;
+
+    static constexpr int LaneCount = 8;
+
+    SongInfoAsset* songInfo = nullptr;  // replaced by the match flow at every match start
+    GameStateAsset* gameState = nullptr;
+    ThemeInfoAsset* theme = nullptr;
+    BPMInfoAsset* bpm = nullptr;
+    std::array<KeyInputAsset*, LaneCount> keyInputs{};  // 0-3 the player's lanes, 4-7 the opponent's
+    PlayerTurnEvent* playerTurn = nullptr;
+    NoteInputAccuracyEvent* noteInputAccuracy = nullptr;
+
+    float songTime() const { return _value ? _value->songTime : 0.0f; }
+    // Writes the song time and notifies; song-time listeners hear only a real change.
+    void SetSongTime(float time);
+    std::int32_t score() const { return _value ? _value->score : 0; }
+    void SetScore(std::int32_t value);
+    float health() const { return _value ? _value->health : 0.0f; }
+    // Writes the health; at 0 or less sets the game state to Die first, then notifies,
+    // so the Die reactions run before the health listeners hear of it.
+    void SetHealth(float value);
+
+    // Score 0, health 1, song time 0; notifies only if `dispatchEvent`.
+    void ResetMatch(bool dispatchEvent);
+
+    // `callback` hears every change of the song time.
+    void AddSongTimeListener(const SongTimeCallback& callback);
+    // `onKeyStatus(lane, isDown)` hears every key change; lane is the key's position.
+    void AddListener_KeyInput(const KeyStatusCallback& onKeyStatus);
+    bool AnyKeyIsDown() const;
+    // Removes every song-time and key listener (before leaving the match scene).
+    void RemoveAllListeners();
+
+    std::string_view TypeName() const override { return "MatchDataAsset"; }
+
+private:
+    ember::va2::VAsset* SongTimeChild();
+};
+
+}  // namespace bopper
