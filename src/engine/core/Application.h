@@ -1,0 +1,49 @@
+// Application: facts about the running program and requests to the system: data folders,
+// system language, network reachability, opening an address, frame rate, quitting, focus and pause.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bopper {
+
+class IPlatform;
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+public:
+    Application();
+
+    // Set by the app at start-up (command line, platform defaults).
+    std::string persistentDataPath;
+    std::string temporaryCachePath;
+    // The system's language by name ("English", "French", ...; "Unknown" if not recognised).
+    std::string systemLanguage;
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // Frames per second the platform paces to.
+    int targetFrameRate = 60;
+
+    // Logged, then handed to the platform; an empty address is refused with a warning.
+    void OpenURL(std::string_view url);
+    // The frame loop stops after the current frame.
+    void Quit() { _quitRequested = true; }
+    bool IsQuitRequested() const { return _quitRequested; }
+    bool IsFocused() const { return _focused; }
+    bool IsPaused() const { return _paused; }
+
+    // The language named by a locale such as "fr_FR.UTF-8"; "C" and "POSIX" count as English.
+    static std::string LanguageFromLocale(std::string_view locale);
+    // From LC_ALL, then LC_MESSAGES, then LANG.
+    static std::string DetectSystemLanguage();
+
+private:
+    friend class Engine;
+
+    IPlatform* _platform = nullptr;
+    bool _quitRequested = false;
+    bool _focused = true;
+    bool _paused = false;
+};
+
+}  // namespace bopper

@@ -1,0 +1,95 @@
+// Engine: the frame in its fixed order, and the platform's events turned into hooks.
+#include "engine/core/Engine.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+
+#include <exception>
+
+namespace bopper {
+namespace {
+
+Engine* gCurrent = nullptr;
+
+}  // namespace
+
+Engine::Engine() : Engine(nullptr, std::make_unique<HeadlessPlatform>()) {}
+
+Engine::Engine(IPlatform& platform) : Engine(&platform, nullptr) {}
+
+Engine::Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned)
+    : _ownedPlatform(std::move(owned)),
+      _platform(platform ? platform : _ownedPlatform.get()),
+      _routines(_time),
+      _scenes(std::make_unique<SceneManager>(*this)),
+      _previous(gCurrent) {
+    _application._platform = _platform;
+    _time.Reset(_platform->Clock().Now());
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    _inFrame = true;  // hooks run below; a frame must not start inside them
+    _scenes->DestroyAll();
+    _scenes.reset();
+    if (gCurrent == this) gCurrent = _previous;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+void Engine::StepFrame() {
+    if (_inFrame) {
+        Log::Error("[Engine] | StepFrame | called from inside a frame; ignored");
+        return;
+    }
+    _inFrame = true;
+    _platform->BeginFrame(_application.targetFrameRate);
+    _time.Tick(_platform->Clock().Now());
+    _platform->PollEvents(*this);
+    _loop.RunStart();
+    _loop.RunUpdate();
+    _routines.RunDue();
+    RunPhase(tweenPhase, "tweens");
+    RunPhase(renderPhase, "render");
+    _platform->Present();
+    _routines.RunEndOfFrame();
+    _scenes->FlushDestroys();
+    _scenes->FlushLoad();
+    // Destroys asked for while the new scene was built (duplicate singletons) also finish this frame.
+    _scenes->FlushDestroys();
+    _scenes->ReleaseDestroyed();
+    _inFrame = false;
+}
+
+void Engine::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) StepFrame();
+}
+
+void Engine::Run() {
+    while (!_application.IsQuitRequested()) StepFrame();
+}
+
+void Engine::RunPhase(const ListenerList<void()>& phase, const char* name) {
+    try {
+        phase.Invoke();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[Engine] | ") + name + " | " + e.what());
+    } catch (...) {
+        Log::Exception(std::string("[Engine] | ") + name + " | unknown exception");
+    }
+}
+
+void Engine::OnQuitRequested() { _application.Quit(); }
+
+void Engine::OnFocusChanged(bool hasFocus) {
+    _application._focused = hasFocus;
+    _scenes->Broadcast(&Component::OnApplicationFocus, hasFocus, "OnApplicationFocus");
+}
+
+void Engine::OnPauseChanged(bool paused) {
+    _application._paused = paused;
+    _scenes->Broadcast(&Component::OnApplicationPause, paused, "OnApplicationPause");
+}
+
+}  // namespace bopper

@@ -1,0 +1,84 @@
+// Engine: owns the frame times, the scenes, the application state, the routine scheduler and
+// the loop's link to the platform, and runs one frame in a fixed order: clock tick, platform
+// events, Start of new components, Update, due routines, tweens, render, end-of-frame routines,
+// deferred destroys, pending scene load.
+#pragma once
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentLoop.h"
+#include "engine/events/ListenerList.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/Time.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace bopper {
+
+class Component;
+class HeadlessPlatform;
+class IPlatform;
+class SceneManager;
+
+class Engine : private PlatformEvents {
+public:
+    // Runs on a headless platform of its own at 60 frames per second.
+    Engine();
+    // Runs on `platform`, which must outlive the engine.
+    explicit Engine(IPlatform& platform);
+    // Destroys every object (with OnDisable and OnDestroy), then the routines.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last and not yet destroyed.
+    static Engine* Current();
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    SceneManager& GetSceneManager() { return *_scenes; }
+    Application& GetApplication() { return _application; }
+    RoutineScheduler& GetRoutines() { return _routines; }
+    IPlatform& GetPlatform() { return *_platform; }
+
+    // One frame. Called from inside a frame it logs an error and does nothing.
+    void StepFrame();
+    // Exactly n frames, whether or not quit was asked.
+    void RunFrames(int n);
+    // Frames until the application is asked to quit.
+    void Run();
+    bool IsInFrame() const { return _inFrame; }
+
+    // Phases that later modules fill (tweens; drawing before the platform presents).
+    ListenerList<void()> tweenPhase;
+    ListenerList<void()> renderPhase;
+
+private:
+    friend class Component;
+    friend class Scene;
+    friend class SceneManager;
+
+    Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned);
+
+    void OnQuitRequested() override;
+    void OnFocusChanged(bool hasFocus) override;
+    void OnPauseChanged(bool paused) override;
+    void RunPhase(const ListenerList<void()>& phase, const char* name);
+
+    std::uint64_t NextSerial() { return ++_serial; }
+    ComponentLoop& Loop() { return _loop; }
+
+    std::unique_ptr<HeadlessPlatform> _ownedPlatform;
+    IPlatform* _platform;
+    Time _time;
+    Application _application;
+    RoutineScheduler _routines;
+    ComponentLoop _loop;
+    std::unique_ptr<SceneManager> _scenes;
+    Engine* _previous = nullptr;
+    std::uint64_t _serial = 0;
+    bool _inFrame = false;
+};
+
+}  // namespace bopper

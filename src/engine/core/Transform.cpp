@@ -1,0 +1,79 @@
+// Transform: rotation by Euler angles and the walk up the parent chain.
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace bopper {
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+struct Rotation {
+    double cx, sx, cy, sy, cz, sz;
+    explicit Rotation(Vector3 e)
+        : cx(std::cos(e.x * kRadians)), sx(std::sin(e.x * kRadians)), cy(std::cos(e.y * kRadians)),
+          sy(std::sin(e.y * kRadians)), cz(std::cos(e.z * kRadians)), sz(std::sin(e.z * kRadians)) {}
+
+    Vector3 Apply(Vector3 v) const {
+        const double x1 = cz * v.x - sz * v.y, y1 = sz * v.x + cz * v.y, z1 = v.z;
+        const double y2 = cx * y1 - sx * z1, z2 = sx * y1 + cx * z1;
+        const double x3 = cy * x1 + sy * z2, z3 = -sy * x1 + cy * z2;
+        return {static_cast<float>(x3), static_cast<float>(y2), static_cast<float>(z3)};
+    }
+    Vector3 Invert(Vector3 v) const {
+        const double x1 = cy * v.x - sy * v.z, z1 = sy * v.x + cy * v.z, y1 = v.y;
+        const double y2 = cx * y1 + sx * z1, z2 = -sx * y1 + cx * z1;
+        const double x3 = cz * x1 + sz * y2, y3 = -sz * x1 + cz * y2;
+        return {static_cast<float>(x3), static_cast<float>(y3), static_cast<float>(z2)};
+    }
+};
+
+float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+
+bool HasRotation(Vector3 e) { return e.x != 0.0f || e.y != 0.0f || e.z != 0.0f; }
+
+}  // namespace
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = _object->Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+Vector3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* parent = Parent();
+    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 s = localScale;
+    for (const Transform* p = Parent(); p; p = p->Parent()) {
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    }
+    return s;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+    // Unrotated transforms, the common case of 2D content, skip the trigonometry.
+    const Vector3 inParent = localPosition + (HasRotation(localRotation) ? Rotation(localRotation).Apply(scaled) : scaled);
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Transform* parent = Parent();
+    const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    Vector3 d = inParent - localPosition;
+    if (HasRotation(localRotation)) d = Rotation(localRotation).Invert(d);
+    return {SafeDivide(d.x, localScale.x), SafeDivide(d.y, localScale.y), SafeDivide(d.z, localScale.z)};
+}
+
+}  // namespace bopper

@@ -1,0 +1,51 @@
+// HeadlessPlatform: runs the game without a window on a virtual clock that moves exactly one
+// frame per frame, with quit, focus and pause events scripted by the caller.
+#pragma once
+
+#include "engine/platform/IPlatform.h"
+#include "engine/time/VirtualClock.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bopper {
+
+class HeadlessPlatform final : public IPlatform {
+public:
+    // A frame rate below 1 is refused with an error and 60 is used.
+    explicit HeadlessPlatform(int fps = 60);
+
+    const IClock& Clock() const override { return _clock; }
+    // Frame n reads n / fps seconds, computed afresh each frame so that no error accumulates.
+    void BeginFrame(int targetFrameRate) override;
+    void PollEvents(PlatformEvents& events) override;
+    void Present() override {}
+    // Recorded instead of opened.
+    void OpenURL(std::string_view url) override;
+
+    // Scripted events, delivered in the events phase of the next frame.
+    void QueueQuit();
+    void QueueFocus(bool hasFocus);
+    void QueuePause(bool paused);
+
+    int Fps() const { return _fps; }
+    std::int64_t FrameIndex() const { return _frame; }
+    const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+
+private:
+    enum class EventKind { Quit, Focus, Pause };
+    struct Event {
+        EventKind kind;
+        bool value;
+    };
+
+    VirtualClock _clock;
+    int _fps;
+    std::int64_t _frame = 0;
+    std::vector<Event> _queued;
+    std::vector<Event> _delivering;
+    std::vector<std::string> _openedUrls;
+};
+
+}  // namespace bopper
