@@ -1,0 +1,25 @@
+// BopperTimeMachine: the match's timeline. It follows the song time while playing,
+// clears itself when a chart is about to load, and plays, pauses and resumes with
+// the game state.
+//
+// Holds: the shared match state (`match`).
+// Subscribes (when created): song time -> UpdateSongTime; game state ParseSongNote ->
+// ClearAndReset, Start -> Play, Pause -> Pause, Resume -> Resume.
+#pragma once
+
+#include "match/MatchDataAsset.h"
+#include "match/TimeMachine.h"
+
+namespace bopper {
+
+class BopperTimeMachine : public TimeMachine {
+public:
+    MatchDataAsset* match = nullptr;
+
+    void UpdateSongTime(float songTime);
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace bopper
