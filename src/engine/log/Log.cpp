@@ -14,7 +14,7 @@ struct LogState {
     std::atomic<bool> enabled{true};
     int consoleMuted = 0;
     bool consoleEnabled = true;
-    LogLevel consoleLeast = LogLevel::Exception;
+    LogLevel consoleLeast = LogLevel::Log;  // the least severe level: everything is written
 };
 
 LogState& State() {

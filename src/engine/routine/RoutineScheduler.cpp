@@ -89,11 +89,12 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(RoutineOwner& owner) {
-    std::uint32_t slot = owner._first;
-    while (slot != kNone) {
-        const std::uint32_t next = _tasks[slot].nextOfOwner;
+    // Always take the head: destroying a frame runs its destructors, which may stop this owner's
+    // other routines and start new ones in the freed slots, so a link read earlier can be stale.
+    // Every Stop unlinks the routine it is given, so the list shrinks at each turn.
+    while (owner._first != kNone) {
+        const std::uint32_t slot = owner._first;
         Stop(RoutineHandle(slot, _tasks[slot].generation));
-        slot = next;
     }
 }
 

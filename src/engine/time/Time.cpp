@@ -1,9 +1,16 @@
 // Time: the once-per-frame update of the frame times.
 #include "engine/time/Time.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace bopper {
+namespace {
+
+// Negative, NaN and infinite scales all count as 0: a bad value freezes game time for as long as
+// it is set, and must not leave a NaN or an infinity behind in the times after it.
+double EffectiveScale(double timeScale) { return std::isfinite(timeScale) && timeScale > 0.0 ? timeScale : 0.0; }
+
+}  // namespace
 
 void Time::Reset(double clockNow) {
     _start = clockNow;
@@ -11,13 +18,15 @@ void Time::Reset(double clockNow) {
     frameCount = 0;
     _scaledBase = 0.0;
     _anchor = 0.0;
-    _anchorScale = std::max(timeScale, 0.0);
+    _anchorScale = EffectiveScale(timeScale);
 }
 
 void Time::Tick(double clockNow) {
-    const double now = std::max(clockNow - _start, unscaledTime);
+    // A reading behind the last one (or NaN) counts as no time passing.
+    const double reading = clockNow - _start;
+    const double now = reading > unscaledTime ? reading : unscaledTime;
     const double realDelta = now - unscaledTime;
-    const double scale = std::max(timeScale, 0.0);
+    const double scale = EffectiveScale(timeScale);
 
     double scaled;
     if (realDelta > maximumDeltaTime) {

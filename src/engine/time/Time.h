@@ -11,7 +11,7 @@ public:
     double deltaTime = 0.0;
     // Real time between this frame and the previous one; never capped.
     double unscaledDeltaTime = 0.0;
-    // Factor by which game time advances; 0 freezes it. Negative values count as 0.
+    // Factor by which game time advances; 0 freezes it. Negative, NaN and infinite values count as 0.
     double timeScale = 1.0;
     // Scaled time since start-up, at the start of this frame.
     double time = 0.0;
