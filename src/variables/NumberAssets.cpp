@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace ember::va2 {
 namespace {
@@ -17,7 +19,10 @@ std::string_view Trim(std::string_view text) {
 template <class N>
 std::optional<N> ParseWhole(std::string_view text) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;  // one sign only
+    }
     if (text.empty()) return std::nullopt;
     N value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -25,13 +30,10 @@ std::optional<N> ParseWhole(std::string_view text) {
     return value;
 }
 
-// Stores a parsed number directly and reports it as an in-place edit.
+// Stores a parsed number; nothing happens when the text was not a number.
 template <class Asset, class N>
 bool StoreParsed(Asset& asset, std::optional<N> parsed) {
-    if (!parsed) return false;
-    asset._value = *parsed;
-    asset.FinishEditValueDirectly();
-    return true;
+    return parsed && asset.StoreReadValue(*parsed);
 }
 
 }  // namespace
@@ -39,6 +41,13 @@ bool StoreParsed(Asset& asset, std::optional<N> parsed) {
 std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseWhole<std::int32_t>(text); }
 std::optional<float> ParseFloat(std::string_view text) { return ParseWhole<float>(text); }
 std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
+
+int TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0) return std::numeric_limits<int>::max();
+    if (value <= -2147483649.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
 
 bool IntAsset::FromJson(std::optional<std::string_view> json) {
     return json && StoreParsed(*this, ParseInt32(*json));
@@ -55,16 +64,23 @@ bool DoubleAsset::FromJson(std::optional<std::string_view> json) {
 bool BoolAsset::FromJson(std::optional<std::string_view> json) {
     std::string lower(json.value_or(std::string_view()));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    SetValue(lower == "true" || lower == "1", false, true, true);
-    return true;
+    return StoreReadValue(lower == "true" || lower == "1");
 }
 
 bool StringAsset::FromJson(std::optional<std::string_view> json) {
     if (!json && notNull) return false;
     if (json && json->empty() && notEmpty) return false;
-    _value = json ? std::optional<std::string>(std::string(*json)) : std::nullopt;
-    FinishEditValueDirectly();
-    return true;
+    return StoreReadValue(json ? std::optional<std::string>(std::string(*json)) : std::nullopt);
+}
+
+bool ColorAsset::FromJson(std::optional<std::string_view>) {
+    LogWarning("[ColorAsset] | FromJson | " + Name() + ": a colour has no text form; the value is kept");
+    return false;
+}
+
+std::string ColorAsset::ToJson() {
+    LogWarning("[ColorAsset] | ToJson | " + Name() + ": a colour has no text form");
+    return std::string();
 }
 
 }  // namespace ember::va2

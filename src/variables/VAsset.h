@@ -7,8 +7,11 @@
 #include "engine/reflect/RawValue.h"
 #include "variables/Interfaces.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace ember::va2 {
 
@@ -44,6 +47,7 @@ public:
     virtual RawValue GetValueRaw() const;
 
     RawValue rawValue() const { return GetRawValue(); }
+    void rawValue(const RawValue& value) { SetRawValue(value, std::nullopt, std::nullopt, true); }
 
     template <class T>
     T GetValueT() const {
@@ -59,8 +63,14 @@ public:
 
     void LogWarning(std::string_view message) const;
 
-    // Writes the (already formatted) message when `debugChange` is set.
-    void DebugChange(std::string_view message) const;
+    // When `debugChange` is set, writes `format` with every "{n}" replaced by the text of
+    // the n-th argument ("{{" and "}}" give a brace). Nothing is formatted otherwise.
+    template <class... A>
+    void DebugChange(std::string_view format, const A&... args) const {
+        if (!debugChange) return;
+        const std::string texts[] = {std::string(), ArgText(args)...};
+        WriteDebugChange(format, texts + 1, sizeof...(A));
+    }
 
     void Editor_PauseOnChange() {}
     void Editor_MarkAsDirty() {}
@@ -68,6 +78,22 @@ public:
     // Set when this asset mirrors child assets; saves a type test on every set.
     virtual IParentAsset* AsParentAsset() { return nullptr; }
 
+private:
+    template <class A>
+    static std::string ArgText(const A& arg) {
+        if constexpr (std::is_convertible_v<const A&, std::string_view>) {
+            return std::string(std::string_view(arg));
+        } else if constexpr (std::is_same_v<A, bool>) {
+            return bopper::reflect::DisplayText(RawValue(arg));
+        } else if constexpr (std::is_integral_v<A>) {
+            return std::to_string(arg);
+        } else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>) {
+            return bopper::reflect::NumberText(arg);
+        } else {
+            return bopper::reflect::DisplayText(bopper::reflect::Box(arg));
+        }
+    }
+    void WriteDebugChange(std::string_view format, const std::string* args, std::size_t count) const;
 };
 
 }  // namespace ember::va2

@@ -17,6 +17,7 @@ public:
     T _value{};
 
     const T& Value() const { return _value; }
+    void Value(T v) { SetValue(std::move(v), std::nullopt, std::nullopt, true); }
 
     // The equality of the change check. Every concrete kind supplies its own.
     virtual bool IsEqualT(const T& v1, const T& v2) {
@@ -42,6 +43,14 @@ public:
         if (IParentAsset* p = AsParentAsset()) p->CopyChangesToChildren();
         if (triggerChange) TriggerChange(bubble);
         return true;
+    }
+
+    // Stores a value read from text: the change check off and bubbling on, so it is always
+    // reported. A read-only asset keeps its value (with the read-only warning) and the
+    // reading fails, unless the text gives the value it already holds.
+    bool StoreReadValue(T v) {
+        if (readOnly && IsEqualT(v, _value)) return true;
+        return SetValue(std::move(v), false, true, true);
     }
 
     RawValue GetRawValue() const override { return bopper::reflect::Box(_value); }

@@ -61,21 +61,26 @@ public:
 
     virtual void CopyChangesToChildren() override { CopyClassValue2Asset(); }
 
+    // Reads a new instance; it is always stored and reported, without bubbling. Only the
+    // reading is guarded: a listener's failure during the report reaches the caller.
     virtual bool FromJson(std::optional<std::string_view> json) override {
+        std::shared_ptr<T> instance;
         std::string failure;
         try {
             auto parsed = nlohmann::json::parse(json.value_or(std::string_view("null")));
-            auto instance = std::make_shared<T>(bopper::reflect::FromJson<T>(parsed));
-            this->SetValue(std::move(instance), false, false, true);
-            return true;
+            instance = std::make_shared<T>(bopper::reflect::FromJson<T>(parsed));
         } catch (const bopper::reflect::JsonError& e) {
             failure = e.Message();
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        this->LogWarning("Invalid json for: " + this->variableName() + "\n" + failure + "\n\n" +
-                         std::string(json.value_or(std::string_view())));
-        return false;
+        if (!instance) {
+            this->LogWarning("Invalid json for: " + this->variableName() + "\n" + failure + "\n\n" +
+                             std::string(json.value_or(std::string_view())));
+            return false;
+        }
+        // False only for a read-only asset, which keeps its value and warns.
+        return this->SetValue(std::move(instance), false, false, true);
     }
 
     virtual std::string ToJson() override {

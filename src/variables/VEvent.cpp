@@ -16,8 +16,14 @@ void VEvent::RemoveAllListener() {
 }
 
 void VEvent::Trigger() {
-    evt.configured.Invoke();
-    evt.runtime.Invoke();
+    // Both lists are taken before any listener runs: a configured listener that adds or
+    // removes a run-time one changes the next trigger, not this one. Copying a list shares
+    // it (no allocation) and makes a change during the trigger copy it instead.
+    {
+        const Listeners registered = evt;
+        registered.configured.Invoke();
+        registered.runtime.Invoke();
+    }  // released here, so removing the once-listeners below does not copy the list
     if (listRemove.empty()) return;
     for (auto it = listRemove.rbegin(); it != listRemove.rend(); ++it) evt.runtime.Remove(*it);
     listRemove.clear();

@@ -30,7 +30,8 @@ public:
     // Calls the configured listeners, then the run-time ones; listeners whose owner is gone
     // are skipped. A listener's exception leaves at once (see VUtils::SafeTrigger).
     void Trigger();
-    void Editor_DebugChange(std::string_view) {}
+    template <class... A>
+    void Editor_DebugChange(std::string_view, const A&...) {}
 
     std::string_view TypeName() const override { return "VEvent"; }
 };

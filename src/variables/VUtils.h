@@ -18,8 +18,6 @@ public:
     // consulted at run time (a field qualifies for a child asset if its type is a key).
     static const std::map<bopper::reflect::FieldType, std::string>& TypeAssetTMap();
 
-    static bool IsMirrored(bopper::reflect::FieldType type) { return type != bopper::reflect::FieldType::Other; }
-
     // Triggers `evt` if present; a listener's failure is caught and written as a warning.
     static void SafeTrigger(VEvent* evt);
 };

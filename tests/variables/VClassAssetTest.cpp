@@ -76,7 +76,6 @@ TEST_F(Fixture, SettingAChildWritesTheParentFieldAndReportsUpOnly) {
 }
 
 TEST_F(Fixture, ParentReportsToItsOwnParentWhateverItsBubbleFlag) {
-    StatsAsset outer;
     int outerCalls = 0;
     struct Spy : IParentAsset {
         int* calls;
@@ -143,6 +142,21 @@ TEST_F(Fixture, JsonReadsANewInstanceOrWarnsAndKeepsTheValue) {
     EXPECT_TRUE(log.ContainsSubstring(bopper::LogLevel::Warning, "Invalid json for: stats\n"));
     EXPECT_TRUE(log.ContainsSubstring(bopper::LogLevel::Warning, "Path 'score'"));
     EXPECT_FALSE(stats.FromJson("{not json"));
+}
+
+TEST_F(Fixture, JsonReadingReportsRefusalAndLetsListenerFailuresThrough) {
+    bopper::LogCapture log;
+    stats.readOnly = true;
+    auto kept = stats.Value();
+    EXPECT_FALSE(stats.FromJson(R"({"score": 3})"));
+    EXPECT_EQ(stats.Value(), kept);
+    EXPECT_TRUE(log.ContainsSubstring(bopper::LogLevel::Warning, "is [READONLY]"));
+
+    stats.readOnly = false;
+    stats.onChange->AddListener(VEvent::Callback::FromCallable(&log, nullptr, [] { throw std::runtime_error("boom"); }));
+    EXPECT_THROW(stats.FromJson(R"({"score": 3})"), std::runtime_error);
+    EXPECT_EQ(stats.Value()->score, 3);
+    EXPECT_FALSE(log.ContainsSubstring(bopper::LogLevel::Warning, "Invalid json"));
 }
 
 TEST(VContainer, DuplicateIdsKeepTheFirstAndWarnOnceWhenTheCacheIsBuilt) {

@@ -41,17 +41,19 @@ TEST(VEvent, OnceMarkSurvivesRemoveAndReAddUntilATriggerCompletes) {
 }
 
 TEST(VEvent, ListenerAddedDuringATriggerIsCalledFromTheNextOne) {
-    VEvent e;
-    Listener late;
-    int first = 0;
-    e.AddListener(VEvent::Callback::FromCallable(&first, nullptr, [&] {
-        ++first;
-        e.AddListener(late.Callback());
-    }));
-    e.Trigger();
-    EXPECT_EQ(late.calls, 0);
-    e.Trigger();
-    EXPECT_EQ(late.calls, 1);
+    // The adding listener is a run-time one, then a configured one (which runs before the
+    // run-time list is reached).
+    for (bool fromConfigured : {false, true}) {
+        VEvent e;
+        Listener late;
+        auto adder = VEvent::Callback::FromCallable(&e, nullptr, [&] { e.AddListener(late.Callback()); });
+        if (fromConfigured) e.evt.configured.Add(adder);
+        else e.AddListener(adder);
+        e.Trigger();
+        EXPECT_EQ(late.calls, 0) << fromConfigured;
+        e.Trigger();
+        EXPECT_EQ(late.calls, 1) << fromConfigured;
+    }
 }
 
 TEST(VEvent, ConfiguredListenersRunFirstAndSurviveRemoveAll) {
