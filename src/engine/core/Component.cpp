@@ -84,20 +84,16 @@ void Component::SyncState() {
 void Component::CallHook(void (Component::*hook)(), const char* name) {
     try {
         (this->*hook)();
-    } catch (const std::exception& e) {
-        Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | " + e.what());
     } catch (...) {
-        Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | unknown exception");
+        Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | " + Log::Describe(std::current_exception()));
     }
 }
 
 void Component::CallHook(void (Component::*hook)(bool), bool value, const char* name) {
     try {
         (this->*hook)(value);
-    } catch (const std::exception& e) {
-        Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | " + e.what());
     } catch (...) {
-        Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | unknown exception");
+        Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | " + Log::Describe(std::current_exception()));
     }
 }
 

@@ -73,10 +73,8 @@ void Engine::Run() {
 void Engine::RunPhase(const ListenerList<void()>& phase, const char* name) {
     try {
         phase.Invoke();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("[Engine] | ") + name + " | " + e.what());
     } catch (...) {
-        Log::Exception(std::string("[Engine] | ") + name + " | unknown exception");
+        Log::Exception(std::string("[Engine] | ") + name + " | " + Log::Describe(std::current_exception()));
     }
 }
 

@@ -13,16 +13,6 @@ namespace {
 // Hooks that keep creating and destroying objects cannot hold a flush or a load forever.
 constexpr int kMaxPasses = 16;
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 }  // namespace
 
 SceneManager::SceneManager(Engine& engine)
@@ -204,12 +194,12 @@ void SceneManager::FlushLoad() {
         builder->second(*_active);
     } catch (...) {
         Log::Exception("[SceneManager] | LoadScene | '" + name + "' | the builder failed: " +
-                       Describe(std::current_exception()));
+                       Log::Describe(std::current_exception()));
     }
     try {
         sceneLoaded.Invoke(*_active);
     } catch (...) {
-        Log::Exception("[SceneManager] | sceneLoaded | '" + name + "' | " + Describe(std::current_exception()));
+        Log::Exception("[SceneManager] | sceneLoaded | '" + name + "' | " + Log::Describe(std::current_exception()));
     }
 }
 

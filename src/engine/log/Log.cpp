@@ -130,4 +130,14 @@ void LogCapture::Clear() {
     _lines.clear();
 }
 
+std::string Log::Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 }  // namespace bopper

@@ -2,6 +2,7 @@
 // The standard sink writes to stderr; tests add a LogCapture to read the lines.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,6 +30,8 @@ public:
     static void Exception(std::string_view message) { Write(LogLevel::Exception, message); }
 
     static void Write(LogLevel level, std::string_view message);
+    // The text of a caught exception: its what(), or "unknown exception" for one of another type.
+    static std::string Describe(const std::exception_ptr& error);
 
     // The switch: when off, nothing reaches any sink.
     static void SetEnabled(bool enabled);

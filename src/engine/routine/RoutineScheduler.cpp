@@ -20,16 +20,6 @@ bool LaterFirst(const auto& a, const auto& b) {
     return a.wake > b.wake || (a.wake == b.wake && a.order > b.order);
 }
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 }  // namespace
 
 RoutineOwner::~RoutineOwner() {
@@ -162,7 +152,7 @@ void RoutineScheduler::RunDue() {
             if (!IsCurrent(w)) continue;
             const Task& t = _tasks[w.slot];
             const std::string owner = t.owner ? t.owner->RoutineOwnerName() : std::string("no owner");
-            Log::Exception("[Routine] | " + owner + " | Until | " + Describe(std::current_exception()));
+            Log::Exception("[Routine] | " + owner + " | Until | " + Log::Describe(std::current_exception()));
             Finish(w.slot);
             continue;
         }
@@ -209,7 +199,7 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     if (t.kind == WaitKind::Seconds || t.kind == WaitKind::RealSeconds) ++_staleTimed;
     if (root.done() && root.promise().error) {
         const std::string owner = t.owner ? t.owner->RoutineOwnerName() : std::string("no owner");
-        Log::Exception("[Routine] | " + owner + " | " + Describe(root.promise().error));
+        Log::Exception("[Routine] | " + owner + " | " + Log::Describe(root.promise().error));
     }
     Unlink(slot);
     t.root = {};
