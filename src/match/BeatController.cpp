@@ -3,6 +3,8 @@
 
 #include "engine/log/Log.h"
 
+#include <string>
+
 namespace bopper {
 
 bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandler* const> handlers) {
@@ -19,6 +21,11 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
 
     GenerateBeatInfo record;
     record.curBPM = chart->notes.front().bpm;
+    if (record.curBPM <= 0) {
+        // Built all the same; every section start and beat length derived from it is unusable.
+        Log::Warning("[BeatController] | GenerateBPMEvents | the first section's tempo is " +
+                     std::to_string(record.curBPM) + " BPM: section starts and beat lengths are not usable");
+    }
     for (ITimeNodeHandler* h : handlers)
         if (h) h->ClearAndResetTimeNode();
 

@@ -19,7 +19,8 @@ public:
     MatchDataAsset* match = nullptr;
 
     // Builds the timeline from the match's chart; false (with an error) when the chart
-    // is missing or has no sections. The timeline is left unsorted.
+    // is missing or has no sections; a first tempo of 0 or less builds with a warning. The
+    // timeline is left unsorted.
     bool GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandler* const> handlers);
     // A turn node fired: publish its singer (also when the turn does not change).
     void Handle_ChangePlayerTurn(TimeNode& timeNode);

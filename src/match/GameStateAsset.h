@@ -26,7 +26,11 @@ public:
     // Appends `callback` to state `s` (moving it to the end if it was there already).
     void AddListener(GameState s, const Callback& callback) { _gsListener[static_cast<std::int32_t>(s)].Add(callback); }
     void RemoveListener(GameState s, const Callback& callback);
-    void RemoveAllListener() { _gsListener.clear(); }
+    // Empties every state's list. The lists themselves stay, so a callback may call this
+    // while its own state's list is running.
+    void RemoveAllListener() {
+        for (auto& entry : _gsListener) entry.second.Clear();
+    }
 
     void TriggerChange(bool bubble) override;
 

@@ -15,7 +15,8 @@ struct SectionNote {
     float sustainLength = 0;  // hold length in ms; 0 (or less) for a tap
 
     SectionNote() = default;
-    // From a chart note array [time, lane, hold, ...]; fewer than three numbers is an error.
+    // From a chart note array [time, lane, hold, ...]; fewer than three numbers, or a lane code
+    // outside the 32-bit range, is an error (std::out_of_range).
     explicit SectionNote(std::span<const float> rawData);
 
     bool isLongNote() const { return sustainLength > 0; }

@@ -18,14 +18,16 @@ bool SongInfoAsset::FromJson(std::optional<std::string_view> json) {
         auto notes = doc.find("notes");
         if (notes == doc.end() || notes->is_null()) throw std::invalid_argument("the chart has no \"notes\"");
         info->DoConversion();
-        FinishEditValueDirectly();
-        return true;
     } catch (const reflect::JsonError& e) {
         Log::Error("Parsing json encountered an error : " + e.Message());
+        return false;
     } catch (const std::exception& e) {
         Log::Error(std::string("Parsing json encountered an error : ") + e.what());
+        return false;
     }
-    return false;
+    // The chart is stored: what its listeners do with it is not an import failure.
+    FinishEditValueDirectly();
+    return true;
 }
 
 std::string SongInfoAsset::ResourcePath(std::string_view currentSong) {

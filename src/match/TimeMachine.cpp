@@ -54,7 +54,14 @@ void TimeMachine::UpdateTime(float time, bool doTrigger) {
     }
 
     currentTime = time;
-    ++_updating;
+    // Also when a callback throws: the nodes it cleared are released, later clears free at once.
+    struct Updating {
+        TimeMachine& tm;
+        explicit Updating(TimeMachine& t) : tm(t) { ++tm._updating; }
+        ~Updating() {
+            if (--tm._updating == 0) tm._retired.clear();
+        }
+    } updating(*this);
     // A callback may clear the timeline or move the position: re-read both every step.
     while (checkingIndex >= 0 && checkingIndex <= last && checkingIndex < static_cast<int>(listNotes.size())) {
         TimeNode& node = *listNotes[checkingIndex];
@@ -62,7 +69,6 @@ void TimeMachine::UpdateTime(float time, bool doTrigger) {
         ++checkingIndex;
         if (isPlaying && doTrigger) node.Trigger();
     }
-    if (--_updating == 0) _retired.clear();
 }
 
 }  // namespace bopper

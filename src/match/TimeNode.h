@@ -8,6 +8,8 @@
 #include "match/MatchTypes.h"
 #include "match/SongSection.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +33,11 @@ public:
     // The kind's name, for summaries and logs.
     virtual std::string_view KindName() const { return "TimeNode"; }
 
-    // Lower trigger time first.
-    static bool Sort(const TimeNode& n1, const TimeNode& n2) { return n1.triggerTime < n2.triggerTime; }
+    // Lower trigger time first. A time that is not a number (a chart with an infinite length
+    // can make one) comes before every number, so the order stays strict and sorting safe.
+    static bool Sort(const TimeNode& n1, const TimeNode& n2) {
+        return n1.triggerTime < n2.triggerTime || (std::isnan(n1.triggerTime) && !std::isnan(n2.triggerTime));
+    }
 
 private:
     Callback _callBack;

@@ -94,6 +94,8 @@ TEST_F(Chart, BadDocumentsFailWithTheErrorLineAndNotifyNobody) {
              Case{R"({"song": {"song": "s", "bpm": 100, "notes": []}})", "Path 'song'"},
              Case{R"({"notes": [{"sectionNotes": [[1500, 3]]}]})", "three numbers"},
              Case{R"({"notes": [{"mustHitSection": 1}]})", "Path 'notes[0].mustHitSection'"},
+             Case{R"({"notes": [{}, {"sectionNotes": [[0, 1, 0], [0, 3e9, 0]]}]})", "section 1, note 1: a note's lane code"},
+             Case{R"({"notes": [{"sectionNotes": [[0, -1e12, 0]]}]})", "32-bit integer"},
          }) {
         log.Clear();
         EXPECT_FALSE(asset.FromJson(c.doc)) << c.doc;

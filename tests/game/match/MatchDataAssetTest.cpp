@@ -48,6 +48,8 @@ TEST_F(MatchState, ResetNotifiesTheSongTimeListenersOnlyOfARealChange) {
     match.SetSongTime(5);
     match.ResetMatch(false);
     EXPECT_EQ(heard.back(), 5.0f);
+    match.SetScore(7);  // any notifying set announces the song time written since
+    EXPECT_EQ(heard, (std::vector<float>{93.2f, 0.0f, 5.0f, 0.0f}));
 }
 
 TEST_F(MatchState, StateCallbacksRunOncePerEntryWithoutDuplicates) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 namespace bopper {
 namespace {
 
@@ -103,6 +107,55 @@ TEST_F(Timeline, CallbackMayClearTheTimelineItIsFiringFrom) {
     EXPECT_FALSE(tm.isPlaying);
 }
 
+TEST_F(Timeline, NodesAddedByACallbackWaitForTheNextUpdate) {
+    tm.Add<TimeNode>(1.0f, TimeNode::Callback::FromCallable(this, &tm, [this](TimeNode&) { Nodes({0.5f}); }));
+    tm.Play();
+    tm.UpdateTime(2.0f, true);
+    EXPECT_TRUE(fired.empty());
+    tm.UpdateTime(2.1f, true);
+    EXPECT_EQ(fired, (std::vector<float>{0.5f}));
+}
+
+TEST_F(Timeline, TimesThatAreNotNumbersSortFirstAndFireAtOnce) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Enough nodes for the sort to leave its small-range path.
+    std::vector<float> times;
+    for (int i = 40; i > 0; --i) times.push_back(i % 7 == 0 ? nan : static_cast<float>(i));
+    for (float t : times) Nodes({t});
+    tm.Play();
+    ASSERT_EQ(tm.listNotes.size(), times.size());
+    std::size_t nans = 0;
+    while (nans < tm.listNotes.size() && std::isnan(tm.listNotes[nans]->triggerTime)) ++nans;
+    EXPECT_EQ(nans, 5u);
+    for (std::size_t i = nans + 1; i < tm.listNotes.size(); ++i)
+        EXPECT_LT(tm.listNotes[i - 1]->triggerTime, tm.listNotes[i]->triggerTime);
+    tm.UpdateTime(0.5f, true);
+    EXPECT_EQ(fired.size(), 5u);
+}
+
+// A node that tells when it is freed.
+struct CountedNode : TimeNode {
+    int* freed;
+    CountedNode(float t, Callback cb, int* f) : TimeNode(t, std::move(cb)), freed(f) {}
+    ~CountedNode() override { ++*freed; }
+};
+
+TEST_F(Timeline, ClearedNodesAreFreedOnceTheUpdateEndsAlsoAfterAThrowingCallback) {
+    int freed = 0;
+    tm.Add<CountedNode>(1.0f, TimeNode::Callback::FromCallable(this, &tm, [this](TimeNode&) {
+        tm.ClearAndReset();
+        throw std::runtime_error("callback failed");
+    }), &freed);
+    tm.Add<CountedNode>(2.0f, TimeNode::Callback{}, &freed);
+    tm.Play();
+    EXPECT_THROW(tm.UpdateTime(1.0f, true), std::runtime_error);
+    EXPECT_EQ(freed, 2);
+    // A later clear, outside any update, frees at once.
+    tm.Add<CountedNode>(3.0f, TimeNode::Callback{}, &freed);
+    tm.ClearAndReset();
+    EXPECT_EQ(freed, 3);
+}
+
 // The build, with a handler that records what it is given.
 struct Recorder : ITimeNodeHandler {
     int clears = 0;
@@ -169,6 +222,14 @@ TEST_F(Build, ChartWithoutSectionsIsRefusedWithAnError) {
     EXPECT_EQ(a.clears, 0);
     match.songInfo = nullptr;
     EXPECT_FALSE(beat.GenerateBPMEvents(tm, handlers));
+}
+
+TEST_F(Build, FirstTempoOfZeroBuildsWithAWarning) {
+    ASSERT_TRUE(chart.FromJson(R"({"notes": [{"bpm": 0, "sectionNotes": [[0, 1, 0]]}, {"bpm": 120}]})"));
+    EXPECT_TRUE(beat.GenerateBPMEvents(tm, handlers));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "the first section's tempo is 0 BPM"));
+    EXPECT_EQ(tm.listNotes.size(), 1u);
+    EXPECT_EQ(b.seen.size(), 2u);
 }
 
 TEST(TimeNodes, TriggerTimesOfTheNoteKinds) {
