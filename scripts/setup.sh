@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

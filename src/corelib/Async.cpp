@@ -1,0 +1,1 @@
+// Delayed calls: filled in by the scheduler's implementation.
