@@ -1,0 +1,76 @@
+// Stored progress, read and written through the stored settings at each access.
+#include "menus/GlobalData.h"
+
+#include "engine/log/Log.h"
+#include "menus/StoredKeys.h"
+#include "services/StoredSettings.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace bopper {
+namespace {
+
+constexpr std::string_view kOwner = "GlobalData";
+
+// An integer flag: 1 on, 0 off; anything else reads off, with a warning.
+bool ReadFlag(std::string_view key) {
+    int value = StoredSettings::GetInt(kOwner, key, 0);
+    if (value != 0 && value != 1) StoredSettings::ReportBadValue(kOwner, key, "is neither 0 nor 1; it reads as 0");
+    return value == 1;
+}
+
+// A count or score: a negative stored value reads as 0, with a warning.
+int ReadCount(std::string_view key) {
+    int value = StoredSettings::GetInt(kOwner, key, 0);
+    if (value < 0) {
+        StoredSettings::ReportBadValue(kOwner, key, "is negative; it reads as 0");
+        return 0;
+    }
+    return value;
+}
+
+// Song keys come from catalogues and the remote configuration; an empty one names nothing.
+bool ValidSongKey(std::string_view key, const char* operation) {
+    if (!key.empty()) return true;
+    Log::Warning(std::string("[GlobalData] | ") + operation + " | no song name given");
+    return false;
+}
+
+}  // namespace
+
+bool GlobalData::IsVibration() const { return ReadFlag(StoredKeys::IsVibration); }
+
+void GlobalData::SetIsVibration(bool on) { StoredSettings::SetInt(StoredKeys::IsVibration, on ? 1 : 0); }
+
+int GlobalData::SongCompletedCountForShowRating() const { return ReadCount(StoredKeys::SongCompletedCountForShowRating); }
+
+void GlobalData::SetSongCompletedCountForShowRating(int count) {
+    StoredSettings::SetInt(StoredKeys::SongCompletedCountForShowRating, std::max(count, 0));
+}
+
+void GlobalData::SongUnlock(std::string_view songName, bool state) {
+    if (ValidSongKey(songName, "SongUnlock")) StoredSettings::SetInt(songName, state ? 1 : 0);
+}
+
+bool GlobalData::SongIsUnlocked(std::string_view songName) const {
+    return ValidSongKey(songName, "SongIsUnlocked") && ReadFlag(songName);
+}
+
+void GlobalData::SongAddScore(std::string_view title, int score) {
+    if (!ValidSongKey(title, "SongAddScore")) return;
+    StoredSettings::SetInt(title, std::max(score, 0));
+    int count = SongCompletedCountForShowRating();
+    SetSongCompletedCountForShowRating(count == INT_MAX ? count : count + 1);
+}
+
+int GlobalData::SongGetScore(std::string_view title) const {
+    return ValidSongKey(title, "SongGetScore") ? ReadCount(title) : 0;
+}
+
+const reflect::ClassInfo<GlobalData>& GlobalData::Reflection() {
+    static const reflect::ClassInfo<GlobalData> info{};
+    return info;
+}
+
+}  // namespace bopper

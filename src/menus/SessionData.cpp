@@ -1,0 +1,33 @@
+// The session's song queue and the names derived from its head.
+#include "menus/SessionData.h"
+
+#include <algorithm>
+
+namespace bopper {
+
+std::string SessionData::curSongName() const { return RemainingSongs.empty() ? std::string() : RemainingSongs.front(); }
+
+std::string SessionData::CurrentSong() const {
+    std::string name = curSongName();
+    name += '_';
+    name += SongSelectionModeName(songMode);
+    return name;
+}
+
+void SessionData::CompleteSong(std::string_view song) {
+    auto it = std::find(RemainingSongs.begin(), RemainingSongs.end(), song);
+    if (it != RemainingSongs.end()) RemainingSongs.erase(it);
+}
+
+void SessionData::ClearSession() {
+    SessionScore = 0;
+    Title.clear();
+    RemainingSongs.clear();
+    _themeModel.reset();
+}
+
+void SessionData::AddSong(const std::vector<std::string>& songs) {
+    RemainingSongs.insert(RemainingSongs.end(), songs.begin(), songs.end());
+}
+
+}  // namespace bopper

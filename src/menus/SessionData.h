@@ -1,0 +1,52 @@
+// SessionData: the play session a menu built and the match consumes — the queue of songs
+// still to play (its head is the song being played), their difficulty, the session's
+// title, the screen to return to, the running score and the creative-mode choice.
+#pragma once
+
+#include "menus/ScreenType.h"
+#include "menus/SongSelectionMode.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bopper {
+
+class ThemeModel;
+
+class SessionData {
+public:
+    ScreenType Mode = ScreenType::Entry;
+    // The song id, the story week id or "TUTORIAL".
+    std::string Title;
+    std::vector<std::string> RemainingSongs;
+    SongSelectionMode songMode = SongSelectionMode::normal;
+    std::int32_t SessionScore = 0;
+
+    // The player, opponent and stage chosen in creative mode; none otherwise.
+    const std::shared_ptr<const ThemeModel>& themeModel() const { return _themeModel; }
+
+    // The head of the queue; empty when the queue is empty.
+    std::string curSongName() const;
+    // curSongName + "_" + the difficulty's name: the chart to load ("SongData/" + it) and
+    // the score key. "_normal" (say) when the queue is empty; the match never asks then.
+    std::string CurrentSong() const;
+
+    // Removes the first entry equal to `song`; nothing when there is none.
+    void CompleteSong(std::string_view song);
+    // Empties the queue, the title, the score and the creative choice; Mode and songMode stay.
+    void ClearSession();
+    void SetTitle(std::string title) { Title = std::move(title); }
+    void AddSong(std::string songName) { RemainingSongs.push_back(std::move(songName)); }
+    void AddSong(const std::vector<std::string>& songs);
+    void AddSong(std::initializer_list<std::string> songs) { RemainingSongs.insert(RemainingSongs.end(), songs); }
+    void AddThemeModel(std::shared_ptr<const ThemeModel> themeModel) { _themeModel = std::move(themeModel); }
+
+private:
+    std::shared_ptr<const ThemeModel> _themeModel;
+};
+
+}  // namespace bopper

@@ -1,0 +1,31 @@
+// StoredKeys: every key the game keeps in its stored settings, in one place. Song ids and
+// score keys (song + "_" + difficulty) share the same flat namespace as all of these.
+#pragma once
+
+#include "services/FirebaseManager.h"
+
+#include <string_view>
+
+namespace bopper {
+
+struct StoredKeys {
+    // Progress (GlobalData). Integers.
+    static constexpr std::string_view IsVibration = "IsVibration";  // 0 or 1
+    static constexpr std::string_view SongCompletedCountForShowRating = "SongCompletedCountForShowRating";  // >= 0
+    // Entry scene: 0 or 1.
+    static constexpr std::string_view isFirstLaunch = "isFirstLaunch";
+    // Story mode: an integer index.
+    static constexpr std::string_view storyModeCurSongModelIndex = "storyModeCurSongModelIndex";
+    // Rating prompt: 0 or 1, and an integer count.
+    static constexpr std::string_view RATING_IS_RATED = "RATING_IS_RATED";
+    static constexpr std::string_view RATING_SHOW_COUNT = "RATING_SHOW_COUNT";
+    // Developer switches (DevTool): the first two floating-point 1.0 or 0.0, the others integers 1 or 0.
+    static constexpr std::string_view IS_AUTO_PLAY = "IS_AUTO_PLAY";
+    static constexpr std::string_view IS_DEBUG = "IS_DEBUG";
+    static constexpr std::string_view IS_DISABLE_ADS_ANDROID = "IS_DISABLE_ADS_ANDROID";
+    static constexpr std::string_view IsOverloadFireBaseConfig = "IsOverloadFireBaseConfig";
+    // The last remote-configuration document: a string.
+    static constexpr std::string_view REMOTE_CONFIG_PREF = FirebaseManager::REMOTE_CONFIG_PREF;
+};
+
+}  // namespace bopper

@@ -1,0 +1,96 @@
+// Stored progress: every value under its key and in its format, kept across a reopen of
+// the store; values outside their format read as the default, with a warning.
+#include "engine/log/Log.h"
+#include "engine/storage/TemporaryFolder.h"
+#include "menus/GlobalData.h"
+#include "services/StoredSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace bopper {
+namespace {
+
+struct GlobalDataTest : ::testing::Test {
+    LogCapture log;
+    TemporaryFolder folder{"progress"};
+    std::unique_ptr<Settings> settings = Settings::Open(folder.Path());
+    std::optional<StoredSettings::Scope> bound{std::in_place, *settings};
+    GlobalData data;
+
+    // Closes the store and opens it again from disk.
+    void Reopen() {
+        bound.reset();
+        settings.reset();
+        settings = Settings::Open(folder.Path());
+        bound.emplace(*settings);
+    }
+};
+
+TEST_F(GlobalDataTest, ValuesAreKeptUnderTheirKeysAsIntegersAcrossAReopen) {
+    EXPECT_FALSE(data.IsVibration());
+    EXPECT_FALSE(data.SongIsUnlocked("Tutorial"));
+    EXPECT_EQ(data.SongGetScore("Tutorial_easy"), 0);
+
+    data.SetIsVibration(true);
+    data.SetSongCompletedCountForShowRating(4);
+    data.SongUnlock("Tutorial", true);
+    data.SongUnlock("Bopeebo", false);
+    data.SongAddScore("Tutorial_easy", 1500);
+    Reopen();
+
+    EXPECT_EQ(settings->GetInt("IsVibration", -1), 1);
+    EXPECT_EQ(settings->GetInt("SongCompletedCountForShowRating", -1), 5);
+    EXPECT_EQ(settings->GetInt("Tutorial", -1), 1);
+    EXPECT_EQ(settings->GetInt("Bopeebo", -1), 0);
+    EXPECT_EQ(settings->GetInt("Tutorial_easy", -1), 1500);
+    EXPECT_TRUE(data.IsVibration());
+    EXPECT_TRUE(data.SongIsUnlocked("Tutorial"));
+    EXPECT_FALSE(data.SongIsUnlocked("Bopeebo"));
+    EXPECT_EQ(data.SongGetScore("Tutorial_easy"), 1500);
+    EXPECT_EQ(data.SongGetScore("Tutorial_hard"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(GlobalDataTest, AScoreReplacesTheStoredOneNeverGoesBelowZeroAndCountsAFinishedSong) {
+    data.SongAddScore("Tutorial_easy", 900);
+    data.SongAddScore("Tutorial_easy", 300);
+    EXPECT_EQ(data.SongGetScore("Tutorial_easy"), 300);
+    data.SongAddScore("Tutorial_easy", -5);
+    EXPECT_EQ(data.SongGetScore("Tutorial_easy"), 0);
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 3);
+    data.SetSongCompletedCountForShowRating(-2);
+    EXPECT_EQ(settings->GetInt("SongCompletedCountForShowRating", -1), 0);
+}
+
+TEST_F(GlobalDataTest, AStoredValueOutsideItsFormatReadsAsTheDefaultWithAWarning) {
+    settings->SetString("IsVibration", "yes");
+    settings->SetInt("Tutorial", 7);
+    settings->SetInt("Tutorial_easy", -40);
+    settings->SetFloat("SongCompletedCountForShowRating", 2.0f);
+
+    EXPECT_FALSE(data.IsVibration());
+    EXPECT_FALSE(data.SongIsUnlocked("Tutorial"));
+    EXPECT_EQ(data.SongGetScore("Tutorial_easy"), 0);
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | stored 'IsVibration' is not an integer; its default is used"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | stored 'Tutorial' is neither 0 nor 1; it reads as 0"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | stored 'Tutorial_easy' is negative; it reads as 0"));
+
+    // Finishing a song over a broken counter starts it again from 0.
+    data.SongAddScore("Tutorial_easy", 10);
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 1);
+}
+
+TEST_F(GlobalDataTest, AnEmptySongNameIsRefusedWithAWarning) {
+    data.SongUnlock("", true);
+    data.SongAddScore("", 10);
+    EXPECT_FALSE(settings->HasKey(""));
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | SongAddScore | no song name given"));
+}
+
+}  // namespace
+}  // namespace bopper

@@ -1,0 +1,75 @@
+// Advertisement requests: without a back end they return at once and run no callback;
+// with a sink the request reaches it untouched and its callbacks wait for the ad.
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "services/AdsService.h"
+
+#include <gtest/gtest.h>
+
+namespace bopper {
+namespace {
+
+struct AdsServiceTest : ::testing::Test {
+    LogCapture log;
+    Engine engine;
+    AdsService& ads = engine.GetSceneManager().CreateObject("Services").AddComponent<AdsService>();
+    int calls = 0;
+    AdsCallback Count() {
+        return [this] { ++calls; };
+    }
+};
+
+TEST_F(AdsServiceTest, IsTheSingleInstanceAndOutlivesSceneLoads) {
+    engine.GetSceneManager().RegisterScene("GamePlay", [](Scene&) {});
+    engine.GetSceneManager().LoadScene("GamePlay");
+    engine.StepFrame();
+    EXPECT_EQ(AdsService::Instance(), &ads);
+}
+
+TEST_F(AdsServiceTest, WithoutABackEndNoCallbackEverRuns) {
+    ads.Init();
+    ads.ShowInterstitial(Count(), Count(), FireEventAdsData{.SongName = "Tutorial_easy"});
+    ads.ShowRewardVideo(Count(), Count(), Count());
+    ads.ShowInterstitial();  // every argument may be empty
+    engine.RunFrames(300);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bootstrap.GetService<IInterstitialAds>() == null"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "IVideoAds service is not available"));
+}
+
+TEST_F(AdsServiceTest, BannersWithoutABackEndOnlyReport) {
+    ads.LoadBannerAds();
+    ads.HideBanner();
+    ads.ShowBanner();
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Banner] Bootstrap.GetService<IBannerAds>() == null"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bootstrap.GetService<IBannerAds>() == null"));
+}
+
+TEST_F(AdsServiceTest, ASinkGetsTheRequestAndRunsItsCallbacksOnlyWhenTheAdEnds) {
+    AdsRequestRecorder recorder;
+    ads.SetSink(&recorder);
+    ads.Init();
+    ads.ShowInterstitial(Count(), {}, FireEventAdsData{.SongName = "Tutorial_easy"});
+    ads.ShowRewardVideo(Count(), Count(), {});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    ASSERT_EQ(recorder.interstitials.size(), 1u);
+    const InterstitialRequest& shown = recorder.interstitials[0];
+    EXPECT_EQ(shown.fireEventData.SongName, "Tutorial_easy");
+    EXPECT_TRUE(shown.fireEventData.Connection.empty());
+    EXPECT_FALSE(shown.failCallback);
+    shown.successCallback();  // the ad closed
+    EXPECT_EQ(calls, 1);
+
+    ASSERT_EQ(recorder.rewardVideos.size(), 1u);
+    EXPECT_TRUE(recorder.rewardVideos[0].onWatched && recorder.rewardVideos[0].onFailed);
+    EXPECT_FALSE(recorder.rewardVideos[0].onClosed);
+    ads.SetSink(nullptr);
+}
+
+}  // namespace
+}  // namespace bopper
