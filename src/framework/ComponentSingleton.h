@@ -1,6 +1,7 @@
-// ComponentSingleton<T>: a scene component with one instance per process, created on
-// demand when asked for, kept across scene loads, never re-created once destroyed;
-// later duplicates give up their component with a warning.
+// ComponentSingleton<T>: a scene component with one instance per run of the game, created
+// on demand when asked for, kept across scene loads, never re-created once destroyed in
+// that run; later duplicates give up their component with a warning. A run is one Engine:
+// a new engine (the next test) starts with a clean slate.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@ public:
     // The instance: the live one, else (unless one was destroyed) the first in the loaded
     // scenes, else a new object "__<Type> (Singleton)" carrying a new T.
     static T* Instance() {
+        SyncRun();
         if (_instance && _alive.IsAlive()) return _instance;
         if (_isDestroyed) return nullptr;
         T* found = FindExistingInstance();
@@ -29,9 +31,9 @@ public:
         return _instance;
     }
 
-    static bool IsAwakened() { return _isAwakened; }
-    static bool IsStarted() { return _isStarted; }
-    static bool IsDestroyed() { return _isDestroyed; }
+    static bool IsAwakened() { return SyncRun(), _isAwakened; }
+    static bool IsStarted() { return SyncRun(), _isStarted; }
+    static bool IsDestroyed() { return SyncRun(), _isDestroyed; }
 
     static T* FindExistingInstance() {
         bopper::Engine* engine = bopper::Engine::Current();
@@ -66,6 +68,7 @@ protected:
     virtual void NotifyInstanceRepeated() { GetSceneManager().Destroy(*this); }
 
     void Awake() override {
+        SyncRun();
         T* self = static_cast<T*>(this);
         if (!_instance || !_alive.IsAlive()) {
             Adopt(self);
@@ -98,6 +101,16 @@ protected:
 private:
     static std::string TypeName() { return bopper::reflect::TypeNameOf<T>(); }
 
+    // The flags belong to the engine that set them; another engine starts them afresh.
+    static void SyncRun() {
+        bopper::Engine* engine = bopper::Engine::Current();
+        if (!engine || engine->RunId() == _run) return;
+        _run = engine->RunId();
+        _instance = nullptr;
+        _alive = bopper::LivenessToken();
+        _isAwakened = _isStarted = _isDestroyed = false;
+    }
+
     static void Adopt(T* instance) {
         _instance = instance;
         _alive = instance ? instance->Token() : bopper::LivenessToken();
@@ -117,4 +130,5 @@ private:
     static inline bool _isAwakened = false;
     static inline bool _isStarted = false;
     static inline bool _isDestroyed = false;
+    static inline std::uint64_t _run = 0;
 };

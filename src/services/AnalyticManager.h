@@ -6,7 +6,7 @@
 // Holds: the sink that stands in for the analytics back end (none by default; not owned).
 #pragma once
 
-#include "framework/SingletonMono.h"
+#include "framework/ComponentSingleton.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     }
 };
 
-class AnalyticManager : public GFramework::Utils::SingletonMono<AnalyticManager> {
+class AnalyticManager : public ComponentSingleton<AnalyticManager> {
 public:
     enum class CorEvent : std::int32_t {
         SONG_START = 0,

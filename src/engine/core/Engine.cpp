@@ -11,6 +11,7 @@ namespace bopper {
 namespace {
 
 Engine* gCurrent = nullptr;
+std::uint64_t gRuns = 0;
 
 }  // namespace
 
@@ -23,7 +24,8 @@ Engine::Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned)
       _platform(platform ? platform : _ownedPlatform.get()),
       _routines(_time),
       _scenes(std::make_unique<SceneManager>(*this)),
-      _previous(gCurrent) {
+      _previous(gCurrent),
+      _runId(++gRuns) {
     _application._platform = _platform;
     _time.Reset(_platform->Clock().Now());
     gCurrent = this;

@@ -34,6 +34,8 @@ public:
 
     // The engine made last and not yet destroyed.
     static Engine* Current();
+    // Unique for the process: tells one run of the game from the next (tests make many engines).
+    std::uint64_t RunId() const { return _runId; }
 
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
@@ -77,6 +79,7 @@ private:
     ComponentLoop _loop;
     std::unique_ptr<SceneManager> _scenes;
     Engine* _previous = nullptr;
+    std::uint64_t _runId = 0;
     std::uint64_t _serial = 0;
     bool _inFrame = false;
 };
