@@ -1,0 +1,102 @@
+// AudioMixer: the hand-over of the voices and the mixing loop.
+#include "engine/audio/AudioMixer.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bopper {
+
+AudioMixer::AudioMixer(int frequency, int channels)
+    : _frequency(frequency >= 1 && channels >= 1 ? frequency : 44100),
+      _channels(frequency >= 1 && channels >= 1 ? channels : 2) {}
+
+void AudioMixer::SetVoices(std::span<const Voice> voices) {
+    std::lock_guard lock(_mutex);
+    if (_slots.size() < voices.size()) _slots.resize(voices.size());
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (i >= voices.size()) {
+            slot = Slot{};
+            continue;
+        }
+        const Voice& voice = voices[i];
+        if (voice.generation != slot.generation || voice.clip != slot.voice.clip) {
+            slot.generation = voice.generation;
+            slot.startFrame = voice.clip ? std::max(0.0, voice.position) * voice.clip->Frequency() : 0.0;
+            slot.mixed = 0;
+            slot.finished = false;
+        }
+        slot.voice = voice;
+    }
+}
+
+void AudioMixer::Mix(std::span<float> out) {
+    std::lock_guard lock(_mutex);
+    std::fill(out.begin(), out.end(), 0.0f);
+    const auto frames = static_cast<std::int64_t>(out.size() / static_cast<size_t>(_channels));
+    if (frames == 0) return;
+    for (Slot& slot : _slots) {
+        if (slot.voice.playing && slot.voice.clip && !slot.finished) MixSlot(slot, out, frames);
+    }
+}
+
+void AudioMixer::MixSlot(Slot& slot, std::span<float> out, std::int64_t frames) const {
+    const AudioClip& clip = *slot.voice.clip;
+    const std::int64_t clipFrames = clip.FrameCount();
+    if (clipFrames <= 0 || clip.Frequency() < 1 || clip.Channels() < 1) {
+        slot.finished = true;
+        return;
+    }
+    const bool loop = slot.voice.loop;
+    const double length = static_cast<double>(clipFrames);
+    const double step = static_cast<double>(clip.Frequency()) / _frequency;
+    // The clip frame is computed afresh from the count of frames mixed, so no error builds up.
+    auto clipFrameAt = [&](std::int64_t i) { return slot.startFrame + static_cast<double>(slot.mixed + i) * step; };
+
+    const float gain = std::clamp(slot.voice.gain, 0.0f, 1.0f);
+    if (!clip.HasSamples() || !(gain > 0.0f)) {
+        // Nothing to hear: only move on.
+        if (!loop && clipFrameAt(frames - 1) >= length) slot.finished = true;
+        slot.mixed += frames;
+        return;
+    }
+
+    const float* samples = clip.Samples().data();
+    const int in = clip.Channels();
+    const int outChannels = _channels;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        double at = clipFrameAt(i);
+        if (at >= length) {
+            if (!loop) {
+                slot.finished = true;
+                break;
+            }
+            at = std::fmod(at, length);
+        }
+        const auto i0 = static_cast<std::int64_t>(at);
+        const auto frac = static_cast<float>(at - static_cast<double>(i0));
+        std::int64_t i1 = i0 + 1;
+        if (i1 >= clipFrames) i1 = loop ? 0 : clipFrames - 1;
+        const float* a = samples + i0 * in;
+        const float* b = samples + i1 * in;
+        float* o = out.data() + i * outChannels;
+        if (in == 1) {
+            const float s = (a[0] + (b[0] - a[0]) * frac) * gain;
+            for (int c = 0; c < outChannels; ++c) o[c] += s;
+        } else if (outChannels == 1) {
+            float sum = 0.0f;
+            for (int c = 0; c < in; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+            o[0] += sum / static_cast<float>(in) * gain;
+        } else {
+            for (int c = 0; c < outChannels; ++c) {
+                const int k = c % in;
+                o[c] += (a[k] + (b[k] - a[k]) * frac) * gain;
+            }
+        }
+    }
+    slot.mixed += frames;
+}
+
+}  // namespace bopper

@@ -1,0 +1,65 @@
+// AudioMixer: adds the playing voices into an output buffer at the device's rate and channel
+// count, with volume, channel mapping and linear resampling. The audio system hands it the
+// sources' state once per frame; between hand-overs each voice runs on by the samples it mixes,
+// so a device thread can pull at its own pace. Mixing allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace bopper {
+
+class AudioClip;
+
+class AudioMixer {
+public:
+    // What the game says about one source.
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        // Seconds into the clip at which the voice starts when `generation` changes.
+        double position = 0.0;
+        // A new value (a play, a seek, a resume) restarts the voice at `position`; otherwise it runs on.
+        std::uint64_t generation = 0;
+        // Volume, 0 to 1; 0 while muted (a muted voice still moves on).
+        float gain = 0.0f;
+        // False: silent and holding its place (paused, stopped, global pause).
+        bool playing = false;
+        bool loop = false;
+    };
+
+    // A frequency or channel count below 1 counts as 44100 Hz, stereo.
+    AudioMixer(int frequency, int channels);
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    int Frequency() const { return _frequency; }
+    int Channels() const { return _channels; }
+
+    // voices[i] is slot i; slots past the end fall silent. The table grows only when there are
+    // more slots than ever before.
+    void SetVoices(std::span<const Voice> voices);
+    // Overwrites `out` (interleaved, out.size() / Channels() whole frames) with the sum of the
+    // playing voices, unclipped, and moves them on by that many frames. A non-looping voice
+    // that reaches its clip's end falls silent until its next generation.
+    void Mix(std::span<float> out);
+
+private:
+    struct Slot {
+        Voice voice;
+        std::uint64_t generation = ~std::uint64_t{0};
+        double startFrame = 0.0;  // in clip frames
+        std::int64_t mixed = 0;   // output frames mixed since the start
+        bool finished = false;
+    };
+    void MixSlot(Slot& slot, std::span<float> out, std::int64_t frames) const;
+
+    int _frequency;
+    int _channels;
+    std::mutex _mutex;  // between the game's hand-over and a device thread's pull
+    std::vector<Slot> _slots;
+};
+
+}  // namespace bopper

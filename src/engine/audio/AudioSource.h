@@ -1,0 +1,90 @@
+// AudioSource: plays one clip on its scene object — play, stop, pause and resume, volume, loop
+// and mute — with a playback position that follows the audio device's clock (the headless one
+// moves exactly one frame per frame), so it can serve as a song clock.
+//
+// Holds: the clip it plays (shared with the song's assets) and the AudioSystem of its engine,
+// found when it wakes. Position: the seconds it was started or set at plus the device ticks that
+// have passed while it played, divided by the tick rate once, so frame n after Play reads n / fps
+// exactly on the headless platform. A non-looping source stops at its clip's end with the
+// position at the end; a looping one wraps. Changing `clip` stops it; disabling it stops it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace bopper {
+
+class AudioClip;
+class AudioSystem;
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    // 0 to 1 (the mixer clamps).
+    float volume = 1.0f;
+    bool loop = false;
+    // Silent, but the position moves on.
+    bool mute = false;
+
+    ~AudioSource() override;
+
+    // From the beginning of `clip`, whatever the state. Without a clip, or disabled, or inactive:
+    // a warning and nothing changes.
+    void Play();
+    // Stopped at position 0.
+    void Stop();
+    // A playing source stands still where it is; otherwise nothing.
+    void Pause();
+    // A paused source goes on from where it stood; otherwise nothing.
+    void UnPause();
+
+    // Playing (neither paused, stopped nor at its end). The global pause leaves it true.
+    bool isPlaying() const;
+    // The playback position in seconds.
+    float time() const { return static_cast<float>(PlaybackPosition()); }
+    double PlaybackPosition() const;
+    // Moves the position to `seconds`, clamped to the clip's length (NaN counts as 0); a playing
+    // source goes on from there. Without a clip it stays at 0.
+    void SetTime(double seconds);
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class AudioSystem;
+    enum class State { Stopped, Playing, Paused };
+    struct Reading {
+        State state;
+        double position;
+    };
+
+    // What the clock says now, without changing anything.
+    Reading Evaluate() const;
+    // Writes the reading back: a clip end stops it, a wrap or a changed clip re-anchors it.
+    void Settle();
+    // Ticks played since the anchor.
+    double Elapsed() const;
+    // The anchor plus the time played, before any wrap or end.
+    double Unwrapped() const;
+    double Now() const;
+    void Anchor(double position);
+    bool FindSystem();
+    // The system goes first: the position freezes where it stands.
+    void Detach();
+
+    AudioSystem* _system = nullptr;
+    std::size_t _slot = 0;
+    State _state = State::Stopped;
+    std::shared_ptr<AudioClip> _playing;  // the clip Play started; a different `clip` means stopped
+    double _start = 0.0;       // seconds at the anchor
+    double _played = 0.0;      // ticks played from the anchor up to the last pause
+    double _runFrom = 0.0;     // audible tick at which the current run began
+    std::uint64_t _generation = 0;
+};
+
+}  // namespace bopper

@@ -1,0 +1,138 @@
+// AudioSystem: the registry of sources, the frame clock with the global pause, and the per-frame
+// hand-over to the mixer.
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace bopper {
+namespace {
+
+std::vector<AudioSystem*>& Systems() {
+    static std::vector<AudioSystem*> systems;
+    return systems;
+}
+
+std::unique_ptr<NullAudioDevice> MakeNullDevice(Engine& engine) {
+    if (auto* headless = dynamic_cast<HeadlessPlatform*>(&engine.GetPlatform()))
+        return std::make_unique<NullAudioDevice>(headless->Fps());
+    const int fps = engine.GetApplication().targetFrameRate;
+    Log::Warning("[AudioSystem] | no audio device: sound is silent and its clock counts frames at " +
+                 std::to_string(fps) + " per second");
+    return std::make_unique<NullAudioDevice>(fps);
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine, IAudioDevice& device) : AudioSystem(engine, &device, nullptr) {}
+
+AudioSystem::AudioSystem(Engine& engine) : AudioSystem(engine, nullptr, MakeNullDevice(engine)) {}
+
+AudioSystem::AudioSystem(Engine& engine, IAudioDevice* device, std::unique_ptr<NullAudioDevice> owned)
+    : _engine(engine),
+      _ownedDevice(std::move(owned)),
+      _device(device ? device : _ownedDevice.get()),
+      _tickRate(_device->TickRate()),
+      _mixer(_device->Frequency(), _device->Channels()) {
+    if (!std::isfinite(_tickRate) || _tickRate <= 0.0) {
+        Log::Error("[AudioSystem] | the device's tick rate must be above 0, got " + std::to_string(_tickRate) +
+                   "; using 60");
+        _tickRate = 60.0;
+    }
+    if (Of(engine)) Log::Error("[AudioSystem] | the engine already has an audio system; its sources keep that one");
+    Systems().push_back(this);
+    _device->Attach(&_mixer);
+    engine.renderPhase.Add(Delegate<void()>::Bind<&AudioSystem::Update>(this, _lifetime.Token()));
+}
+
+AudioSystem::~AudioSystem() {
+    _engine.renderPhase.Remove(Delegate<void()>::Bind<&AudioSystem::Update>(this));
+    _device->Attach(nullptr);
+    for (AudioSource* source : _sources) {
+        if (source) source->Detach();
+    }
+    auto& systems = Systems();
+    systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
+}
+
+AudioSystem* AudioSystem::Of(const Engine& engine) {
+    for (AudioSystem* system : Systems()) {
+        if (&system->_engine == &engine) return system;
+    }
+    return nullptr;
+}
+
+double AudioSystem::DeviceTicks() {
+    const Time& time = _engine.GetTime();
+    if (time.frameCount != _clockFrame) {
+        const double ticks = _device->PlayedTicks(time);
+        // The clock never runs backwards; a bad reading counts as no time passing.
+        if (_clockFrame < 0 || ticks > _deviceTicks) _deviceTicks = ticks;
+        _clockFrame = time.frameCount;
+    }
+    return _deviceTicks;
+}
+
+double AudioSystem::Now() { return (_paused ? _pauseBegan : DeviceTicks()) - _pausedTicks; }
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    if (paused) {
+        _pauseBegan = DeviceTicks();
+    } else {
+        _pausedTicks += DeviceTicks() - _pauseBegan;
+        // The mixer's voices held their place; they start again from the sources' positions.
+        for (AudioSource* source : _sources) {
+            if (source) ++source->_generation;
+        }
+    }
+    _paused = paused;
+}
+
+void AudioSystem::Register(AudioSource& source) {
+    auto free = std::find(_sources.begin(), _sources.end(), nullptr);
+    if (free == _sources.end()) {
+        _sources.push_back(&source);
+        _voices.emplace_back();
+        source._slot = _sources.size() - 1;
+    } else {
+        *free = &source;
+        source._slot = static_cast<size_t>(free - _sources.begin());
+    }
+    source._system = this;
+}
+
+void AudioSystem::Unregister(AudioSource& source) {
+    if (source._system != this) return;
+    _sources[source._slot] = nullptr;
+    _voices[source._slot] = {};
+    source._system = nullptr;
+}
+
+void AudioSystem::Update() {
+    for (size_t i = 0; i < _sources.size(); ++i) {
+        AudioSource* source = _sources[i];
+        AudioMixer::Voice& voice = _voices[i];
+        if (!source) {
+            voice = {};
+            continue;
+        }
+        source->Settle();
+        voice.clip = source->_playing;
+        voice.position = source->PlaybackPosition();
+        voice.generation = source->_generation;
+        voice.gain = source->mute || !(source->volume > 0.0f) ? 0.0f : std::min(source->volume, 1.0f);
+        voice.playing = source->_state == AudioSource::State::Playing && !_paused;
+        voice.loop = source->loop;
+    }
+    _mixer.SetVoices(_voices);
+}
+
+}  // namespace bopper

@@ -1,0 +1,81 @@
+// AudioSystem: the engine's sound — the output device, the mixer, the audio sources of the
+// engine's scenes and the global sound pause. Whoever makes the engine makes one right after it
+// (before the scenes are built) and lets it go before the engine; sources find it by their engine.
+//
+// The frame's audio clock: the device's clock is read once per frame, the first time anything
+// needs it in that frame (keyed by the frame count), so every position read in a frame, in any
+// phase, is measured from the same reading. Once per frame, in the engine's render phase, every
+// source is settled (clip ends, loop wraps) and its state handed to the mixer.
+#pragma once
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/events/Lifetime.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace bopper {
+
+class AudioSource;
+class Engine;
+class IAudioDevice;
+class NullAudioDevice;
+
+class AudioSystem {
+public:
+    // Sound on `device`, which must outlive the system.
+    AudioSystem(Engine& engine, IAudioDevice& device);
+    // Silent sound on a NullAudioDevice of its own that counts the engine's frames at the rate of
+    // its headless platform (on another platform, at the target frame rate, with a warning).
+    explicit AudioSystem(Engine& engine);
+    // The sources it still knows stand still from then on.
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The system of `engine`; nullptr if it has none.
+    static AudioSystem* Of(const Engine& engine);
+
+    // The global sound pause: while on, every source stands still and is silent (its isPlaying
+    // does not change); off, each goes on from where it stood.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return _paused; }
+
+    // The frame's audible time in device ticks: the device's clock less the time spent in the
+    // global pause. Constant within a frame, frozen during the pause.
+    double Now();
+    double TickRate() const { return _tickRate; }
+
+    AudioMixer& Mixer() { return _mixer; }
+    IAudioDevice& Device() { return *_device; }
+    Engine& GetEngine() { return _engine; }
+
+    // Settles every source and hands its state to the mixer. Runs in the render phase; call it
+    // directly to hand over at once.
+    void Update();
+
+private:
+    friend class AudioSource;
+
+    AudioSystem(Engine& engine, IAudioDevice* device, std::unique_ptr<NullAudioDevice> owned);
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+    double DeviceTicks();
+
+    Engine& _engine;
+    std::unique_ptr<NullAudioDevice> _ownedDevice;
+    IAudioDevice* _device;
+    double _tickRate;
+    AudioMixer _mixer;
+    std::vector<AudioSource*> _sources;  // slot i is mixer voice i; null slots are free
+    std::vector<AudioMixer::Voice> _voices;
+    std::int64_t _clockFrame = -1;
+    double _deviceTicks = 0.0;
+    bool _paused = false;
+    double _pauseBegan = 0.0;  // device ticks
+    double _pausedTicks = 0.0;  // device ticks spent in pauses that have ended
+    Lifetime _lifetime;
+};
+
+}  // namespace bopper

@@ -1,0 +1,34 @@
+// IAudioDevice: where the mixed sound goes, and the clock of how much of it has been heard. The
+// null device (headless) counts frames; a device with a sound card reports the samples it has
+// played, so the song clock of a match is the sound the player hears.
+#pragma once
+
+namespace bopper {
+
+class AudioMixer;
+class Time;
+
+class IAudioDevice {
+public:
+    virtual ~IAudioDevice() = default;
+
+    // The output format the mixer renders for this device.
+    virtual int Frequency() const = 0;
+    virtual int Channels() const = 0;
+
+    // Ticks per second of PlayedTicks; constant for the device's life.
+    virtual double TickRate() const = 0;
+    // How much output has been heard by the frame whose times are `time`, in ticks; never goes
+    // backwards. The audio system asks once per frame and every position that frame is measured
+    // from the answer. Sources count the ticks that pass while they play, so a device that reports
+    // whole ticks (frames, samples) gives positions without drift. A device with a sound card
+    // reports the samples played less its output latency, interpolated since its last callback
+    // with a high-resolution clock.
+    virtual double PlayedTicks(const Time& time) = 0;
+
+    // The mixer to pull sound from (nullptr: none). A device with an output thread calls
+    // AudioMixer::Mix from that thread; the mixer guards its state for it.
+    virtual void Attach(AudioMixer* mixer) = 0;
+};
+
+}  // namespace bopper

@@ -1,0 +1,90 @@
+// AudioMixer: what the sources sound like in the output buffer — volumes, mute, clip ends, the
+// global pause, channel mapping and linear resampling.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace bopper {
+namespace {
+
+// A clip that repeats one frame.
+std::shared_ptr<AudioClip> Constant(std::vector<float> frame, int frames, int frequency = 44100) {
+    std::vector<float> samples;
+    for (int f = 0; f < frames; ++f) samples.insert(samples.end(), frame.begin(), frame.end());
+    return std::make_shared<AudioClip>("constant", frequency, static_cast<int>(frame.size()), std::move(samples));
+}
+
+class AudioMixerTest : public ::testing::Test {
+protected:
+    AudioSource& Play(std::shared_ptr<AudioClip> clip, float volume = 1.0f) {
+        auto& source = engine.GetSceneManager().CreateObject("source").AddComponent<AudioSource>();
+        source.clip = std::move(clip);
+        source.volume = volume;
+        source.Play();
+        return source;
+    }
+    // Two frames of output (left, right) per entry.
+    std::vector<float> Mix(int frames) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2, -9.0f);
+        audio.Update();
+        audio.Mixer().Mix(out);
+        return out;
+    }
+
+    LogCapture log;
+    Engine engine;
+    NullAudioDevice device{60, 44100, 2};
+    AudioSystem audio{engine, device};
+};
+
+TEST_F(AudioMixerTest, AddsPlayingSourcesWithTheirVolumes) {
+    Play(Constant({0.2f, -0.4f}, 100), 0.5f);  // stereo, ends after 100 frames
+    Play(Constant({0.3f}, 1000));                // mono goes to both sides
+    Play(Constant({0.9f}, 1000)).mute = true;
+    engine.GetSceneManager().CreateObject("idle").AddComponent<AudioSource>().clip = Constant({0.7f}, 1000);
+
+    const std::vector<float> out = Mix(150);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);  // 0.2 * 0.5 + 0.3
+    EXPECT_FLOAT_EQ(out[1], 0.1f);  // -0.4 * 0.5 + 0.3
+    EXPECT_FLOAT_EQ(out[2 * 99], 0.4f);
+    EXPECT_FLOAT_EQ(out[2 * 99 + 1], 0.1f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.3f);  // the first clip has ended
+    EXPECT_FLOAT_EQ(out[2 * 149 + 1], 0.3f);
+
+    audio.SetPaused(true);
+    for (float sample : Mix(20)) EXPECT_EQ(sample, 0.0f);
+    // Sound comes back from where the sources stand; no frame has run here, so from their start.
+    audio.SetPaused(false);
+    EXPECT_FLOAT_EQ(Mix(1)[1], 0.1f);
+}
+
+TEST_F(AudioMixerTest, ResamplesLinearlyAndRunsOnAcrossCalls) {
+    // A ramp at half the device's rate: every second output frame falls between two samples.
+    std::vector<float> ramp;
+    for (int i = 0; i < 100; ++i) ramp.push_back(0.01f * static_cast<float>(i));
+    AudioSource& source = Play(std::make_shared<AudioClip>("ramp", 22050, 1, ramp));
+
+    const std::vector<float> first = Mix(10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NEAR(first[2 * i], 0.005f * static_cast<float>(i), 1e-6f) << i;
+        EXPECT_EQ(first[2 * i], first[2 * i + 1]);
+    }
+    EXPECT_NEAR(Mix(1)[0], 0.05f, 1e-6f);  // the next call goes on where the last one ended
+
+    // A seek restarts the voice at the new position.
+    source.SetTime(50.0 / 22050.0);
+    EXPECT_NEAR(Mix(1)[0], 0.5f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace bopper
