@@ -1,0 +1,24 @@
+// Text: a screen label that shows `text` in `color` at `fontSize` points (of the canvas's
+// reference resolution), aligned within its rectangle. Disabling the component hides it.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace bopper {
+
+class Text : public Component {
+public:
+    enum class Alignment { Left, Center, Right };
+
+    std::string text;
+    Color color = Color::Black();
+    int fontSize = 36;
+    Alignment alignment = Alignment::Center;
+
+    bool IsVisible() const { return IsActiveAndEnabled(); }
+};
+
+}  // namespace bopper
