@@ -19,13 +19,35 @@ SongInfoAsset* ChartLibrary::FindPath(const std::string& path) {
         Log::Error("[ChartLibrary] | Find | no chart under " + path);
         return nullptr;
     }
+    return ImportAt(path, *text);
+}
+
+SongInfoAsset* ChartLibrary::Import(std::string_view currentSong, std::string_view json) {
+    return ImportAt(SongInfoAsset::ResourcePath(currentSong), json);
+}
+
+SongInfoAsset* ChartLibrary::ImportAt(const std::string& path, std::string_view json) {
     auto& chart = _store.GetOrCreate<SongInfoAsset>(path);
-    if (!chart.FromJson(*text)) {
+    if (!chart.FromJson(json)) {
         Log::Error("[ChartLibrary] | Find | the chart under " + path + " does not import");
+        _imported.erase(path);
         return nullptr;
     }
+    LoadTracks(chart, path);
     _imported.insert(path);
     return &chart;
+}
+
+void ChartLibrary::LoadTracks(SongInfoAsset& chart, const std::string& path) const {
+    // The song is the path's name up to its difficulty: "SongData/Tutorial_hard" -> "SongData/Tutorial".
+    const std::size_t underscore = path.rfind('_');
+    const std::string song = underscore == std::string::npos ? path : path.substr(0, underscore);
+    chart.inst = _resources.Resolve(song + "_Inst", AudioClip::kExtensions) ? AudioClip::Load(_resources, song + "_Inst")
+                                                                            : nullptr;
+    chart.voice = _resources.Resolve(song + "_Voices", AudioClip::kExtensions)
+                      ? AudioClip::Load(_resources, song + "_Voices")
+                      : nullptr;
+    if (!chart.inst) Log::Warning("[ChartLibrary] | Find | no instrumental track " + song + "_Inst for " + path);
 }
 
 }  // namespace bopper

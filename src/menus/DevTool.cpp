@@ -36,7 +36,12 @@ void WriteIntSwitch(std::string_view key, bool on) {
 
 }  // namespace
 
-bool DevTool::IsAutoPlay() { return ReadFloatSwitch(StoredKeys::IS_AUTO_PLAY); }
+namespace {
+std::optional<bool> gAutoPlayThisRun;
+}  // namespace
+
+bool DevTool::IsAutoPlay() { return gAutoPlayThisRun ? *gAutoPlayThisRun : ReadFloatSwitch(StoredKeys::IS_AUTO_PLAY); }
+void DevTool::OverrideAutoPlayForThisRun(std::optional<bool> on) { gAutoPlayThisRun = on; }
 void DevTool::SetIsAutoPlay(bool on) { WriteFloatSwitch(StoredKeys::IS_AUTO_PLAY, on); }
 
 bool DevTool::IsDebug() { return ReadFloatSwitch(StoredKeys::IS_DEBUG); }

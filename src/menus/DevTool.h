@@ -3,6 +3,8 @@
 // Only the developer panel writes them.
 #pragma once
 
+#include <optional>
+
 namespace bopper {
 
 class DevTool {
@@ -10,6 +12,9 @@ public:
     // "IS_AUTO_PLAY", floating-point 1.0 or 0.0: the player's arrows play themselves.
     static bool IsAutoPlay();
     static void SetIsAutoPlay(bool on);
+    // For this run only, whatever is stored (a simulation says exactly how it plays); nothing
+    // is written. Empty goes back to the stored switch.
+    static void OverrideAutoPlayForThisRun(std::optional<bool> on);
     // "IS_DEBUG", floating-point 1.0 or 0.0: no interstitials; retries and unlocks need no video.
     static bool IsDebug();
     static void SetIsDebug(bool on);
