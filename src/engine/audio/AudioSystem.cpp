@@ -15,11 +15,6 @@
 namespace bopper {
 namespace {
 
-std::vector<AudioSystem*>& Systems() {
-    static std::vector<AudioSystem*> systems;
-    return systems;
-}
-
 std::unique_ptr<NullAudioDevice> MakeNullDevice(Engine& engine) {
     if (auto* headless = dynamic_cast<HeadlessPlatform*>(&engine.GetPlatform()))
         return std::make_unique<NullAudioDevice>(headless->Fps());
@@ -46,28 +41,25 @@ AudioSystem::AudioSystem(Engine& engine, IAudioDevice* device, std::unique_ptr<N
                    "; using 60");
         _tickRate = 60.0;
     }
-    if (Of(engine)) Log::Error("[AudioSystem] | the engine already has an audio system; its sources keep that one");
-    Systems().push_back(this);
-    _device->Attach(&_mixer);
+    if (Of(engine)) {
+        // The device may be the one the engine's system feeds: taking it over would silence that one.
+        Log::Error("[AudioSystem] | the engine already has an audio system; its sources keep that one");
+    } else {
+        _device->Attach(&_mixer);
+        _attached = true;
+    }
     engine.renderPhase.Add(Delegate<void()>::Bind<&AudioSystem::Update>(this, _lifetime.Token()));
 }
 
 AudioSystem::~AudioSystem() {
     _engine.renderPhase.Remove(Delegate<void()>::Bind<&AudioSystem::Update>(this));
-    _device->Attach(nullptr);
+    if (_attached) _device->Attach(nullptr);
     for (AudioSource* source : _sources) {
         if (source) source->Detach();
     }
-    auto& systems = Systems();
-    systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
 
-AudioSystem* AudioSystem::Of(const Engine& engine) {
-    for (AudioSystem* system : Systems()) {
-        if (&system->_engine == &engine) return system;
-    }
-    return nullptr;
-}
+AudioSystem* AudioSystem::Of(const Engine& engine) { return engine._audio.get(); }
 
 double AudioSystem::DeviceTicks() {
     const Time& time = _engine.GetTime();

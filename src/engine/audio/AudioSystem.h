@@ -1,6 +1,7 @@
 // AudioSystem: the engine's sound — the output device, the mixer, the audio sources of the
-// engine's scenes and the global sound pause. Whoever makes the engine makes one right after it
-// (before the scenes are built) and lets it go before the engine; sources find it by their engine.
+// engine's scenes and the global sound pause. Every engine owns one, made with it on the
+// platform's audio device and let go after its scene objects, so sources may still be stopped in
+// an OnDestroy; sources find it by their engine (engine.GetAudio(), AudioSystem::Of(engine)).
 //
 // The frame's audio clock: the device's clock is read once per frame, the first time anything
 // needs it in that frame (keyed by the frame count), so every position read in a frame, in any
@@ -24,17 +25,21 @@ class NullAudioDevice;
 
 class AudioSystem {
 public:
-    // Sound on `device`, which must outlive the system.
+    // Sound on `device`, which must outlive the system. The engine makes its own; another one made
+    // for the same engine logs an error, is never found by Of() and leaves the device to the
+    // engine's system.
     AudioSystem(Engine& engine, IAudioDevice& device);
     // Silent sound on a NullAudioDevice of its own that counts the engine's frames at the rate of
-    // its headless platform (on another platform, at the target frame rate, with a warning).
+    // its headless platform (on another platform, at the target frame rate, with a warning). The
+    // engine takes this one when its platform has no audio device.
     explicit AudioSystem(Engine& engine);
     // The sources it still knows stand still from then on.
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The system of `engine`; nullptr if it has none.
+    // The system `engine` owns (the same as engine.GetAudio()); nullptr only while the engine is
+    // being made or torn down.
     static AudioSystem* Of(const Engine& engine);
 
     // The global sound pause: while on, every source stands still and is silent (its isPlaying
@@ -75,6 +80,7 @@ private:
     bool _paused = false;
     double _pauseBegan = 0.0;  // device ticks
     double _pausedTicks = 0.0;  // device ticks spent in pauses that have ended
+    bool _attached = false;  // feeds the device; a refused second system does not
     Lifetime _lifetime;
 };
 

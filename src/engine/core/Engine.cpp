@@ -1,9 +1,11 @@
 // Engine: the frame in its fixed order, and the platform's events turned into hooks.
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/tween/TweenManager.h"
 
 #include <exception>
 
@@ -28,17 +30,31 @@ Engine::Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned)
       _runId(++gRuns) {
     _application._platform = _platform;
     _time.Reset(_platform->Clock().Now());
+    _tweens = std::make_unique<TweenManager>(*this);
+    if (IAudioDevice* device = _platform->AudioDevice()) {
+        _audio = std::make_unique<AudioSystem>(*this, *device);
+    } else {
+        _audio = std::make_unique<AudioSystem>(*this);  // a silent device of its own (warns off headless)
+    }
     gCurrent = this;
 }
 
 Engine::~Engine() {
     _inFrame = true;  // hooks run below; a frame must not start inside them
+    // Objects first: their OnDestroy may still kill tweens and stop sources.
     _scenes->DestroyAll();
     _scenes.reset();
+    _audio.reset();
+    _tweens.reset();
     if (gCurrent == this) gCurrent = _previous;
 }
 
 Engine* Engine::Current() { return gCurrent; }
+
+std::uint64_t Engine::NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
 
 void Engine::StepFrame() {
     if (_inFrame) {

@@ -1,7 +1,8 @@
-// Engine: owns the frame times, the scenes, the application state, the routine scheduler and
-// the loop's link to the platform, and runs one frame in a fixed order: clock tick, platform
-// events, Start of new components, Update, due routines, tweens, render, end-of-frame routines,
-// deferred destroys, pending scene load.
+// Engine: owns the frame times, the scenes, the application state, the routine scheduler, the
+// tween manager, the audio system (on the platform's sound output) and the loop's link to the
+// platform, and runs one frame in a fixed order: clock tick, platform events, Start of new
+// components, Update, due routines, tweens, render, end-of-frame routines, deferred destroys,
+// pending scene load.
 #pragma once
 
 #include "engine/core/Application.h"
@@ -16,10 +17,12 @@
 
 namespace bopper {
 
+class AudioSystem;
 class Component;
 class HeadlessPlatform;
 class IPlatform;
 class SceneManager;
+class TweenManager;
 
 class Engine : private PlatformEvents {
 public:
@@ -27,7 +30,8 @@ public:
     Engine();
     // Runs on `platform`, which must outlive the engine.
     explicit Engine(IPlatform& platform);
-    // Destroys every object (with OnDisable and OnDestroy), then the routines.
+    // Destroys every object (with OnDisable and OnDestroy, which may still kill tweens and stop
+    // sources), then the audio system, the tween manager and the routines.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -43,6 +47,10 @@ public:
     Application& GetApplication() { return _application; }
     RoutineScheduler& GetRoutines() { return _routines; }
     IPlatform& GetPlatform() { return *_platform; }
+    // Made with the engine, after its scene manager; the same ones TweenManager::For and
+    // AudioSystem::Of find.
+    TweenManager& GetTweens() { return *_tweens; }
+    AudioSystem& GetAudio() { return *_audio; }
 
     // One frame. Called from inside a frame it logs an error and does nothing.
     void StepFrame();
@@ -57,9 +65,11 @@ public:
     ListenerList<void()> renderPhase;
 
 private:
+    friend class AudioSystem;
     friend class Component;
     friend class Scene;
     friend class SceneManager;
+    friend class TweenManager;
 
     Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned);
 
@@ -68,7 +78,8 @@ private:
     void OnPauseChanged(bool paused) override;
     void RunPhase(const ListenerList<void()>& phase, const char* name);
 
-    std::uint64_t NextSerial() { return ++_serial; }
+    // Numbers objects and components for the whole process, so ids never repeat across engines.
+    static std::uint64_t NextSerial();
     ComponentLoop& Loop() { return _loop; }
 
     std::unique_ptr<HeadlessPlatform> _ownedPlatform;
@@ -78,9 +89,10 @@ private:
     RoutineScheduler _routines;
     ComponentLoop _loop;
     std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<AudioSystem> _audio;
     Engine* _previous = nullptr;
     std::uint64_t _runId = 0;
-    std::uint64_t _serial = 0;
     bool _inFrame = false;
 };
 

@@ -6,13 +6,17 @@
 #include <string>
 
 namespace bopper {
+namespace {
 
-HeadlessPlatform::HeadlessPlatform(int fps) : _fps(fps) {
-    if (_fps < 1) {
-        Log::Error("[HeadlessPlatform] | frame rate must be at least 1, got " + std::to_string(fps) + "; using 60");
-        _fps = 60;
-    }
+int CheckedFps(int fps) {
+    if (fps >= 1) return fps;
+    Log::Error("[HeadlessPlatform] | frame rate must be at least 1, got " + std::to_string(fps) + "; using 60");
+    return 60;
 }
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(int fps) : _fps(CheckedFps(fps)), _audioDevice(_fps) {}
 
 void HeadlessPlatform::BeginFrame(int /*targetFrameRate*/) {
     ++_frame;

@@ -1,7 +1,9 @@
 // HeadlessPlatform: runs the game without a window on a virtual clock that moves exactly one
-// frame per frame, with quit, focus and pause events scripted by the caller.
+// frame per frame, with quit, focus and pause events scripted by the caller, and a null audio
+// device whose clock counts those frames at the same rate.
 #pragma once
 
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/platform/IPlatform.h"
 #include "engine/time/VirtualClock.h"
 
@@ -11,7 +13,7 @@
 
 namespace bopper {
 
-class HeadlessPlatform final : public IPlatform {
+class HeadlessPlatform : public IPlatform {
 public:
     // A frame rate below 1 is refused with an error and 60 is used.
     explicit HeadlessPlatform(int fps = 60);
@@ -23,6 +25,8 @@ public:
     void Present() override {}
     // Recorded instead of opened.
     void OpenURL(std::string_view url) override;
+    // Silent; one tick per frame at Fps(). A test may override it to hand the engine its own device.
+    NullAudioDevice* AudioDevice() override { return &_audioDevice; }
 
     // Scripted events, delivered in the events phase of the next frame.
     void QueueQuit();
@@ -42,6 +46,7 @@ private:
 
     VirtualClock _clock;
     int _fps;
+    NullAudioDevice _audioDevice;
     std::int64_t _frame = 0;
     std::vector<Event> _queued;
     std::vector<Event> _delivering;

@@ -1,5 +1,5 @@
 // IPlatform: what the engine needs from the machine it runs on: a clock, frame pacing, events,
-// presenting the frame and opening addresses. The headless and window platforms both implement
+// presenting the frame, the sound output and opening addresses. The headless and window platforms both implement
 // it, and nothing above the engine can tell which one it runs on.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include <string_view>
 
 namespace bopper {
+
+class IAudioDevice;
 
 class IPlatform {
 public:
@@ -25,6 +27,9 @@ public:
     virtual void Present() = 0;
     // Opens an address in the system's browser.
     virtual void OpenURL(std::string_view url) = 0;
+    // The sound output, owned by the platform and alive as long as it is; nullptr when it has none
+    // (the engine's audio system then falls back to a silent device of its own, with a warning).
+    virtual IAudioDevice* AudioDevice() { return nullptr; }
 };
 
 }  // namespace bopper

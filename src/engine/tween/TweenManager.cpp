@@ -20,11 +20,6 @@ namespace {
 // 1 s tween begun at any frame of a 60 fps clock ends on the 60th frame after it, not the 61st.
 constexpr double kTimeSlack = 1e-6;
 
-std::vector<std::pair<const Engine*, TweenManager*>>& Registry() {
-    static std::vector<std::pair<const Engine*, TweenManager*>> managers;
-    return managers;
-}
-
 std::uint64_t Mix(std::uint64_t x) {
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -108,32 +103,18 @@ float CheckedDuration(float duration, const char* maker) {
 }  // namespace
 
 TweenManager::TweenManager(Engine& engine) : _time(engine.GetTime()) {
-    auto& managers = Registry();
-    const bool taken = std::any_of(managers.begin(), managers.end(), [&](const auto& m) { return m.first == &engine; });
-    if (taken) {
+    if (For(engine)) {
         Log::Error("[Tween] | TweenManager | the engine already has a tween manager; this one runs its tweens but "
                    "TweenManager::For does not find it");
-    } else {
-        managers.emplace_back(&engine, this);
     }
     // Owned by this manager's lifetime: once it is gone the engine skips the listener, so the
     // destructor never needs to reach the engine.
     engine.tweenPhase.Add(Delegate<void()>::Bind<&TweenManager::RunFrame>(this, _lifetime.Token()));
 }
 
-TweenManager::~TweenManager() {
-    _lifetime.End();
-    auto& managers = Registry();
-    managers.erase(std::remove_if(managers.begin(), managers.end(), [&](const auto& m) { return m.second == this; }),
-                   managers.end());
-}
+TweenManager::~TweenManager() { _lifetime.End(); }
 
-TweenManager* TweenManager::For(const Engine& engine) {
-    for (const auto& [e, manager] : Registry()) {
-        if (e == &engine) return manager;
-    }
-    return nullptr;
-}
+TweenManager* TweenManager::For(const Engine& engine) { return engine._tweens.get(); }
 
 TweenRecord& TweenManager::Slot(std::uint32_t index) const { return _blocks[index / kBlockSize][index % kBlockSize]; }
 

@@ -1,6 +1,8 @@
-// TweenManager: runs the tweens of one engine. It registers itself to the engine's tween phase
-// (after routines, before render) and steps every tween once a frame on the frame's scaled time,
-// or real time for those that ask. Tweens drive their target through a getter and a setter; the
+// TweenManager: runs the tweens of one engine. Every engine owns one, made with it (after its
+// scene manager) and let go after its scene objects, so components may still kill tweens in their
+// OnDestroy; reach it by engine.GetTweens() or TweenManager::For(engine). It registers itself to
+// the engine's tween phase (after routines, before render) and steps every tween once a frame on
+// the frame's scaled time, or real time for those that ask. Tweens drive their target through a getter and a setter; the
 // makers below cover local position and scale of transforms, shakes of scale, and any float,
 // vector or colour (a camera's orthographic size, a source's volume, an image's colour).
 //
@@ -33,15 +35,16 @@ struct TweenRecord;
 
 class TweenManager {
 public:
-    // Runs in `engine`'s tween phase. Only the first manager made for an engine is found by For();
-    // a second one logs an error (its tweens still run). Its destructor does not touch the engine,
-    // but nothing may be made or killed through it once the engine is gone.
+    // Runs in `engine`'s tween phase. The engine makes its own; another one made for the same
+    // engine logs an error and is never found by For() (its tweens still run). Its destructor does
+    // not touch the engine, but nothing may be made or killed through it once the engine is gone.
     explicit TweenManager(Engine& engine);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager of `engine`, or nullptr when it has none.
+    // The manager `engine` owns (the same as engine.GetTweens()); nullptr only while the engine is
+    // being made or torn down.
     static TweenManager* For(const Engine& engine);
 
     // From the getter's value when the tween starts to `endValue` over `duration` seconds. A missing

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,16 @@ std::shared_ptr<AudioClip> Constant(std::vector<float> frame, int frames, int fr
     for (int f = 0; f < frames; ++f) samples.insert(samples.end(), frame.begin(), frame.end());
     return std::make_shared<AudioClip>("constant", frequency, static_cast<int>(frame.size()), std::move(samples));
 }
+
+// Hands the engine the test's device, so the mixer under test is the one the engine builds on it.
+class DevicePlatform : public HeadlessPlatform {
+public:
+    explicit DevicePlatform(NullAudioDevice& device) : _device(&device) {}
+    NullAudioDevice* AudioDevice() override { return _device; }
+
+private:
+    NullAudioDevice* _device;
+};
 
 class AudioMixerTest : public ::testing::Test {
 protected:
@@ -42,10 +53,16 @@ protected:
     }
 
     LogCapture log;
-    Engine engine;
     NullAudioDevice device{60, 44100, 2};
-    AudioSystem audio{engine, device};
+    DevicePlatform platform{device};
+    Engine engine{platform};
+    AudioSystem& audio = engine.GetAudio();
 };
+
+TEST_F(AudioMixerTest, EngineMixesForThePlatformsDevice) {
+    EXPECT_EQ(&audio.Device(), &device);
+    EXPECT_EQ(device.Attached(), &audio.Mixer());
+}
 
 TEST_F(AudioMixerTest, AddsPlayingSourcesWithTheirVolumes) {
     Play(Constant({0.2f, -0.4f}, 100), 0.5f);  // stereo, ends after 100 frames

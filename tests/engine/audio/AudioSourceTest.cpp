@@ -1,5 +1,5 @@
 // AudioSource on the headless platform: the exact frame clock over a whole song, pause and
-// resume, the global pause, stop, loop, the clip's end and bad calls.
+// resume, the global pause, stop, loop, the clip's end, bad calls and the engine's one system.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,7 +28,7 @@ protected:
 };
 
 struct Rig {
-    explicit Rig(int fps = 60) : platform(fps), engine(platform), audio(engine) {}
+    explicit Rig(int fps = 60) : platform(fps), engine(platform), audio(engine.GetAudio()) {}
 
     AudioSource& Source(std::shared_ptr<AudioClip> clip) {
         auto& source = engine.GetSceneManager().CreateObject("music").AddComponent<AudioSource>();
@@ -44,7 +44,7 @@ struct Rig {
     LogCapture log;
     HeadlessPlatform platform;
     Engine engine;
-    AudioSystem audio;
+    AudioSystem& audio;
 };
 
 class ExactClockTest : public ::testing::TestWithParam<int> {};
@@ -196,28 +196,30 @@ TEST(AudioSourceTest, BadCallsWarnOrDoNothing) {
     EXPECT_FALSE(music.isPlaying());
 }
 
-TEST(AudioSourceTest, SourcesWithoutAnAudioSystemWarnAndStandStill) {
-    LogCapture log;
-    Engine engine;
-    AudioSource* music = nullptr;
+// A second system for the same engine is refused: sources keep the engine's, and the platform's
+// device stays fed by the engine's mixer while the second lives and after it goes.
+TEST(AudioSourceTest, SecondSystemIsRefusedAndLeavesTheDeviceToTheEngines) {
+    Rig rig;
+    AudioSource& music = rig.Source(AudioClip::Silent("song", 10.0));
+    music.Play();
+    rig.engine.RunFrames(6);
     {
-        AudioSystem audio(engine);
-        music = &engine.GetSceneManager().CreateObject("music").AddComponent<AudioSource>();
-        music->clip = AudioClip::Silent("song", 10.0);
-        music->Play();
-        engine.RunFrames(6);
+        AudioSystem second(rig.engine, *rig.platform.AudioDevice());
+        EXPECT_TRUE(rig.log.ContainsSubstring(LogLevel::Error, "the engine already has an audio system"));
+        EXPECT_EQ(AudioSystem::Of(rig.engine), &rig.audio);
+        EXPECT_EQ(rig.platform.AudioDevice()->Attached(), &rig.audio.Mixer());
+        auto& late = rig.Source(AudioClip::Silent("late", 10.0));
+        late.Play();
+        rig.engine.RunFrames(6);
+        EXPECT_EQ(late.PlaybackPosition(), 0.1);
+        second.SetPaused(true);  // not the engine's: no source is held
+        rig.engine.RunFrames(6);
+        EXPECT_EQ(late.PlaybackPosition(), 0.2);
     }
-    // The system went first: the position freezes where it stood.
-    engine.RunFrames(6);
-    EXPECT_EQ(music->PlaybackPosition(), 0.1);
-    EXPECT_TRUE(music->isPlaying());
-
-    auto& late = engine.GetSceneManager().CreateObject("late").AddComponent<AudioSource>();
-    late.clip = AudioClip::Silent("song", 10.0);
-    late.Play();
-    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "no AudioSystem runs for this engine; 'late'"));
-    engine.RunFrames(6);
-    EXPECT_EQ(late.PlaybackPosition(), 0.0);
+    EXPECT_EQ(rig.platform.AudioDevice()->Attached(), &rig.audio.Mixer());
+    rig.engine.RunFrames(6);
+    EXPECT_EQ(music.PlaybackPosition(), 0.4);
+    EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
 }
 
 }  // namespace

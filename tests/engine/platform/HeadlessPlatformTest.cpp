@@ -24,6 +24,7 @@ TEST(HeadlessPlatform, FrameRateBelowOneIsRefusedAndSixtyUsed) {
         LogCapture log;
         HeadlessPlatform platform(fps);
         EXPECT_EQ(platform.Fps(), 60);
+        EXPECT_EQ(platform.AudioDevice()->Fps(), 60);  // its sound clock counts the same frames
         EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "got " + std::to_string(fps) + "; using 60"));
         for (int i = 0; i < 90; ++i) platform.BeginFrame(60);
         EXPECT_EQ(platform.FrameIndex(), 90);
@@ -32,6 +33,7 @@ TEST(HeadlessPlatform, FrameRateBelowOneIsRefusedAndSixtyUsed) {
     LogCapture log;
     HeadlessPlatform slowest(1);
     EXPECT_EQ(slowest.Fps(), 1);
+    EXPECT_EQ(slowest.AudioDevice()->Fps(), 1);
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -135,6 +137,7 @@ Routine UncaughtFromChild(Notes& n) {
 struct Rig {
     // Declared before the engine: the engine's teardown destroys routine frames that write here.
     Notes notes;
+    std::deque<Notes> moreNotes;
     LogCapture log;
     HeadlessPlatform platform;
     Engine engine{platform};
@@ -146,9 +149,9 @@ struct Rig {
         engine.renderPhase.Add(Delegate<void()>::FromCallable(
             this, nullptr, [this] { notes.renderedFrame = engine.GetTime().frameCount; }));
     }
-    // More notes on the same clock, for a second routine.
-    Notes MoreNotes() const {
-        Notes n;
+    // More notes on the same clock, for a second routine; they live as long as the rig.
+    Notes& MoreNotes() {
+        Notes& n = moreNotes.emplace_back();
         n.time = notes.time;
         return n;
     }
@@ -237,7 +240,7 @@ TEST_F(RoutineTest, StartedOutsideAFrameRunsAtOnceAndResumesInTheFirstFrame) {
 }
 
 TEST_F(RoutineTest, SecondsWaitsOutAPauseThatRealSecondsIgnores) {
-    Notes real = MoreNotes();
+    Notes& real = MoreNotes();
     host.onUpdate = [&] {
         Time& t = engine.GetTime();
         if (t.frameCount == 3) {
@@ -254,7 +257,7 @@ TEST_F(RoutineTest, SecondsWaitsOutAPauseThatRealSecondsIgnores) {
 
 TEST_F(RoutineTest, StopOneLeavesTheOthers) {
     const RoutineHandle a = host.StartRoutine(Forever(notes));
-    Notes other = MoreNotes();
+    Notes& other = MoreNotes();
     const RoutineHandle b = host.StartRoutine(Forever(other));
     engine.RunFrames(2);
     host.StopRoutine(a);
@@ -268,7 +271,7 @@ TEST_F(RoutineTest, StopOneLeavesTheOthers) {
 
 TEST_F(RoutineTest, StopAllEndsEveryRoutineOfTheComponentIncludingSubRoutines) {
     Host& otherHost = scenes.CreateObject("other").AddComponent<Host>();
-    Notes others = MoreNotes();
+    Notes& others = MoreNotes();
     host.StartRoutine(Forever(notes));
     host.StartRoutine(Parent(notes, 100));
     otherHost.StartRoutine(Forever(others));
@@ -302,7 +305,7 @@ TEST_F(RoutineTest, StopAllCopesWithFramesThatStopAndStartRoutinesAsTheyGo) {
         }
     };
     Host& elsewhere = scenes.CreateObject("elsewhere").AddComponent<Host>();
-    Notes others = MoreNotes();
+    Notes& others = MoreNotes();
     RoutineHandle sibling = host.StartRoutine(Forever(notes));
     RoutineHandle started;
     host.StartRoutine(Meddling::Run(host, sibling, elsewhere, others, started));
@@ -370,7 +373,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirComponent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Notes n = MoreNotes();
+        Notes& n = MoreNotes();
         SceneObject& parent = scenes.CreateObject("parent");
         Host& h = parent.CreateChild("child").AddComponent<Host>();
         const RoutineHandle handle = h.StartRoutine(Forever(n));
@@ -418,7 +421,7 @@ TEST_F(RoutineTest, EngineShutdownDestroysRoutineFrames) {
 }
 
 TEST_F(RoutineTest, AFailingRoutineIsLoggedAndTheFrameGoesOn) {
-    Notes bystander = MoreNotes();
+    Notes& bystander = MoreNotes();
     int updates = 0;
     host.onUpdate = [&] { ++updates; };
     const RoutineHandle failing = host.StartRoutine(ThrowAfterFrames(notes, 1, "routine broke"));

@@ -84,7 +84,7 @@ TEST(ShakePathTest, OddSettingsGiveAQuietOrBoundedShake) {
 class ScaleShakeTest : public ::testing::Test {
 protected:
     Engine engine;
-    TweenManager tweens{engine};
+    TweenManager& tweens = engine.GetTweens();
     Transform& button = engine.GetSceneManager().CreateObject("btnHome").GetTransform();
     const Vector3 start{1.2f, 0.8f, 1.0f};
 
@@ -124,7 +124,7 @@ TEST_F(ScaleShakeTest, EndlessYoyoShakeIsBackAtTheStartAtEveryTurnAndWhenComplet
 TEST_F(ScaleShakeTest, SeededShakesRepeatExactly) {
     auto record = [&](std::uint64_t seed, bool perTween) {
         Engine e;
-        TweenManager m(e);
+        TweenManager& m = e.GetTweens();
         Transform& t = e.GetSceneManager().CreateObject("title").GetTransform();
         if (!perTween) m.SeedShakes(seed);
         Tween shake = m.ShakeScale(t, 0.5f, 0.07f);

@@ -39,7 +39,7 @@ protected:
 
     LogCapture log;
     Engine engine;
-    TweenManager tweens{engine};
+    TweenManager& tweens = engine.GetTweens();
     float value = 0.0f;
 };
 
@@ -410,31 +410,38 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TweenClockTest,
 
 TEST_F(TweenTest, EngineFindsItsOneManager) {
     EXPECT_EQ(TweenManager::For(engine), &tweens);
+    float secondValue = 0.0f;
+    Tween secondTween;
     {
         TweenManager second(engine);
         EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "[Tween] | TweenManager | the engine already has"));
         EXPECT_EQ(TweenManager::For(engine), &tweens);
+        // Refused for For, but its tweens still run in the engine's tween phase.
+        secondTween = second.To(
+            &secondValue, [&] { return secondValue; }, [&](float v) { secondValue = v; }, 1.0f, 0.5f);
+        engine.RunFrames(30);
+        EXPECT_EQ(secondValue, 1.0f);
     }
+    EXPECT_EQ(TweenManager::For(engine), &tweens);
+    EXPECT_FALSE(secondTween.IsActive());
+    engine.RunFrames(2);  // the gone manager's phase listener is skipped
+
     Engine other;
-    EXPECT_EQ(TweenManager::For(other), nullptr);
-    {
-        TweenManager otherTweens(other);
-        EXPECT_EQ(TweenManager::For(other), &otherTweens);
-    }
-    EXPECT_EQ(TweenManager::For(other), nullptr);
-    other.RunFrames(2);  // the gone manager's phase listener is skipped
+    EXPECT_EQ(TweenManager::For(other), &other.GetTweens());
+    EXPECT_NE(&other.GetTweens(), &tweens);
 }
 
-TEST_F(TweenTest, HandleOutlivingItsManagerIsHarmless) {
+TEST_F(TweenTest, HandleOutlivingItsEnginesManagerIsHarmless) {
     Tween tween;
     {
-        TweenManager local(engine);
-        tween = local.To(
+        Engine local;
+        tween = local.GetTweens().To(
             &value, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
         EXPECT_TRUE(tween.IsActive());
     }
     EXPECT_FALSE(tween.IsActive());
     tween.Kill(true);
+    tween.SetEase(Ease::OutQuad);
     engine.RunFrames(70);
     EXPECT_EQ(value, 0.0f);
 }
