@@ -1,0 +1,72 @@
+// AudioController: the match's sound and its clock. It plays the song's instrumental and vocal
+// tracks, publishes the music's playback position as the match's song time every frame, and ends
+// the song (game state SongEnd) once the music is within 0.1 s of its end. It mutes the vocal
+// track while the player misses in the player's turn, follows the match's pause and resume, and
+// pauses the sound and the game's time (time scale 0) when the application loses focus. Regaining
+// focus restores the time scale and resumes the tracks, unless the player has paused the match:
+// those wait for Resume, like the song clock.
+//
+// The song time is the music source's own position, read every frame; nothing here counts time.
+// On the headless platform at N frames per second, frame n after Start publishes exactly n / N.
+//
+// Holds (set by the scene before the object becomes active, since it subscribes when it wakes):
+// `music`, the source of the instrumental track; `voice`, the source of the vocal track (may be
+// absent); `match`, the shared match state. The clips come from the match's chart asset
+// (SongInfoAsset inst, required, and voice, may be empty) at every Start. The sources' own
+// settings (volume, loop off) are the scene's.
+// Subscriptions (when it wakes, never removed): game state Start -> OnGameStart, SongEnd and
+// Die -> OnGameEnd, Pause -> OnGamePause, Resume -> OnGameResume; the match's noteInputAccuracy
+// -> OnNoteInputAccuracy; the match's playerTurn -> OnChangePlayer; the application's focus.
+// Create the match timeline (BopperTimeMachine) before this component: both react to Start, and
+// the timeline must be sorted and playing before the first song time is published.
+// Publishes: the match's song time (every frame while playing); game state SongEnd.
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+#include "match/MatchDataAsset.h"
+
+namespace bopper {
+
+class AudioController : public Component {
+public:
+    // The song ends this long before the music's true end.
+    static constexpr float kEndMargin = 0.1f;
+
+    AudioSource* music = nullptr;
+    AudioSource* voice = nullptr;
+    MatchDataAsset* match = nullptr;
+
+    // Puts the song's tracks on the sources and plays them from the start.
+    void OnGameStart();
+    // Stops both sources, restarts the song time at 0, plays from the beginning and (re)starts
+    // the song clock.
+    void StartPlay();
+    void OnGamePause();
+    void OnGameResume();
+    // Stops both sources, removes their clips and stops the song clock.
+    void OnGameEnd();
+    // In the player's turn: the vocal track is silent after a None or Miss, at full volume after
+    // any other judgement. In the opponent's turn judgements change nothing.
+    void OnNoteInputAccuracy();
+    // The opponent's turn always brings the vocal track back to full volume.
+    void OnChangePlayer();
+
+    // The song clock: publishes the music's position each frame until the end margin is reached,
+    // then sets SongEnd. Started only by StartPlay and OnGameResume.
+    Routine UpdateSongTime();
+
+    bool IsSongClockRunning() const { return IsRoutineRunning(_corouSongTime); }
+
+protected:
+    void Awake() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    void RestartSongClock();
+
+    RoutineHandle _corouSongTime;
+};
+
+}  // namespace bopper

@@ -1,0 +1,264 @@
+// The match audio: the song clock, the song's end, vocal muting, pause, resume and focus.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "scenes/MatchAssets.h"
+#include "stage/AudioController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bopper {
+namespace {
+
+// A match scene reduced to its sound: the two sources and the audio component, with a song of
+// silent tracks (no vocal track when voiceSeconds is 0).
+struct AudioRig {
+    LogCapture log;
+    AssetStore store;  // outlives the scene, as the shared assets do
+    HeadlessPlatform platform;
+    Engine engine{platform};
+    MatchDataAsset& match = CreateMatchAssets(store);
+    SceneObject& object = engine.GetSceneManager().CreateObject("Audio");
+    AudioSource* music = nullptr;
+    AudioSource* voice = nullptr;
+    AudioController* audio = nullptr;
+
+    explicit AudioRig(int fps = 60, double musicSeconds = 60.0, double voiceSeconds = 60.0) : platform(fps) {
+        object.SetActive(false);  // it subscribes when it wakes
+        music = &object.CreateChild("Music").AddComponent<AudioSource>();
+        voice = &object.CreateChild("Voice").AddComponent<AudioSource>();
+        audio = &object.AddComponent<AudioController>();
+        audio->music = music;
+        audio->voice = voice;
+        audio->match = &match;
+        object.SetActive(true);
+        match.songInfo->inst = AudioClip::Silent("Inst", musicSeconds);
+        match.songInfo->voice = voiceSeconds > 0 ? AudioClip::Silent("Voices", voiceSeconds) : nullptr;
+    }
+
+    void Set(GameState state) { match.gameState->SetState(state); }
+    GameState State() const { return match.gameState->Current(); }
+    void Judge(InputResult result, std::int32_t lane = 1) { match.noteInputAccuracy->Publish(lane, nullptr, result); }
+    void Turn(PlayerType player) { match.playerTurn->SetData(player, true); }
+};
+
+float At(int frame, int fps) { return static_cast<float>(frame / static_cast<double>(fps)); }
+
+TEST(AudioController, PublishesTheMusicPositionEveryFrameAndEndsTheSongJustBeforeTheMusic) {
+    struct Case {
+        double musicSeconds;
+        int fps;
+        int endFrame;  // the first frame whose position is at or past the end less 0.1 s
+    };
+    for (const Case& c : {
+             Case{60.0, 60, 3594},
+             Case{180.0, 60, 10794},
+             Case{60.0, 144, 8626},
+             Case{0.05, 60, 0},  // shorter than the margin: over as soon as it starts
+         }) {
+        SCOPED_TRACE(std::to_string(c.musicSeconds) + " s at " + std::to_string(c.fps) + " fps");
+        AudioRig rig(c.fps, c.musicSeconds);
+        rig.match.SetSongTime(93.2f);  // left over from an earlier match
+        rig.Set(GameState::Start);
+        int frame = 0;
+        int wrong = 0;
+        int first = -1;
+        if (rig.State() != GameState::SongEnd) {
+            EXPECT_EQ(rig.match.songTime(), 0.0f);
+            while (frame < c.endFrame + 10) {
+                rig.engine.StepFrame();
+                ++frame;
+                if (rig.State() == GameState::SongEnd) break;
+                if (rig.match.songTime() != At(frame, c.fps) && wrong++ == 0) first = frame;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "first wrong at frame " << first;
+        EXPECT_EQ(frame, c.endFrame);
+        EXPECT_EQ(rig.State(), GameState::SongEnd);
+        if (c.endFrame > 0) {
+            EXPECT_EQ(rig.match.songTime(), At(c.endFrame - 1, c.fps));  // the end step publishes nothing
+            EXPECT_LT(rig.match.songTime(), static_cast<float>(c.musicSeconds) - 0.1f);
+        }
+        EXPECT_EQ(rig.music->clip, nullptr);
+        EXPECT_EQ(rig.voice->clip, nullptr);
+        EXPECT_FALSE(rig.music->isPlaying());
+        EXPECT_FALSE(rig.voice->isPlaying());
+        EXPECT_FALSE(rig.audio->IsSongClockRunning());
+    }
+}
+
+TEST(AudioController, MissesInThePlayersTurnSilenceTheVoiceUntilTheNextHit) {
+    enum Kind { Judge, Turn };
+    struct Step {
+        Kind kind;
+        int value;  // an InputResult or a PlayerType
+        float volume;
+        std::int32_t lane = 1;
+    };
+    using R = InputResult;
+    constexpr int kPlayer = static_cast<int>(PlayerType::Player1);
+    constexpr int kOpponent = static_cast<int>(PlayerType::Player2);
+    const std::vector<std::vector<Step>> cases{
+        {{Judge, int(R::Miss), 0}, {Judge, int(R::Miss), 0}, {Judge, int(R::Shit), 1}},
+        {{Judge, int(R::None), 0}, {Judge, int(R::Bad), 1}},
+        {{Judge, int(R::Miss), 0}, {Judge, int(R::Good), 1}},
+        {{Judge, int(R::None), 0}, {Judge, int(R::Sick), 1}},
+        {{Judge, int(R::Miss), 0}, {Judge, int(R::Hold), 1}},
+        {{Judge, int(R::Miss), 0, 6}},  // the lane is not consulted
+        // The opponent's turn: judgements change nothing.
+        {{Turn, kOpponent, 1}, {Judge, int(R::Miss), 1}, {Judge, int(R::None), 1}},
+        // A miss at the end of the player's turn is undone when the opponent's begins...
+        {{Judge, int(R::Miss), 0}, {Turn, kOpponent, 1}},
+        // ...but not by the player's turn beginning again.
+        {{Judge, int(R::Miss), 0}, {Turn, kPlayer, 0}, {Judge, int(R::Sick), 1}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        AudioRig rig;
+        rig.Set(GameState::Start);
+        for (const Step& step : cases[i]) {
+            if (step.kind == Judge) {
+                rig.Judge(static_cast<InputResult>(step.value), step.lane);
+            } else {
+                rig.Turn(static_cast<PlayerType>(step.value));
+            }
+            EXPECT_EQ(rig.voice->volume, step.volume);
+        }
+        EXPECT_EQ(rig.music->volume, 1.0f);
+    }
+}
+
+TEST(AudioController, PauseFreezesTracksAndSongTimeAndResumeGoesOnFromThere) {
+    AudioRig rig;
+    rig.Set(GameState::Start);
+    rig.engine.RunFrames(30);
+    ASSERT_EQ(rig.match.songTime(), 0.5f);
+
+    for (const auto& [pausedFrames, playedFrames, expected] :
+         std::vector<std::tuple<int, int, int>>{{20, 30, 60}, {7, 10, 70}}) {
+        rig.Set(GameState::Pause);
+        const float paused = rig.match.songTime();
+        rig.engine.RunFrames(pausedFrames);
+        EXPECT_EQ(rig.match.songTime(), paused);
+        EXPECT_EQ(rig.music->time(), paused);
+        EXPECT_EQ(rig.voice->time(), paused);
+        EXPECT_FALSE(rig.music->isPlaying());
+        EXPECT_FALSE(rig.voice->isPlaying());
+        EXPECT_FALSE(rig.audio->IsSongClockRunning());
+
+        rig.Set(GameState::Resume);
+        rig.engine.RunFrames(playedFrames);
+        EXPECT_EQ(rig.match.songTime(), At(expected, 60));
+        EXPECT_EQ(rig.voice->time(), At(expected, 60));
+    }
+}
+
+TEST(AudioController, DieEndsTheTracksLikeTheSongsEndAndStartBeginsAfresh) {
+    AudioRig rig;
+    rig.Set(GameState::Start);
+    rig.engine.RunFrames(10);
+    rig.Set(GameState::Die);
+    EXPECT_EQ(rig.music->clip, nullptr);
+    EXPECT_EQ(rig.voice->clip, nullptr);
+    EXPECT_FALSE(rig.music->isPlaying());
+    rig.engine.RunFrames(10);
+    EXPECT_EQ(rig.match.songTime(), At(10, 60));
+    EXPECT_EQ(rig.State(), GameState::Die);
+    rig.Set(GameState::Pause);  // a stray resume after the end declares no song end
+    rig.Set(GameState::Resume);
+    rig.engine.StepFrame();
+    EXPECT_EQ(rig.State(), GameState::Resume);
+
+    rig.Set(GameState::Start);
+    EXPECT_EQ(rig.match.songTime(), 0.0f);
+    EXPECT_EQ(rig.music->clip, rig.match.songInfo->inst);
+    EXPECT_EQ(rig.voice->clip, rig.match.songInfo->voice);
+    rig.engine.RunFrames(6);
+    EXPECT_EQ(rig.match.songTime(), At(6, 60));
+    EXPECT_TRUE(rig.voice->isPlaying());
+}
+
+TEST(AudioController, ASongWithoutVoicesPlaysItsMusicAlone) {
+    AudioRig rig(60, 60.0, 0.0);
+    rig.Set(GameState::Start);
+    rig.Judge(InputResult::Miss);
+    rig.Set(GameState::Pause);
+    rig.Set(GameState::Resume);
+    rig.engine.RunFrames(30);
+    EXPECT_EQ(rig.match.songTime(), 0.5f);
+    EXPECT_TRUE(rig.music->isPlaying());
+    EXPECT_FALSE(rig.voice->isPlaying());
+    EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(rig.log.Count(LogLevel::Error), 0);
+}
+
+TEST(AudioController, ASongWithoutMusicIsReportedAndNeverEnds) {
+    AudioRig rig;
+    rig.match.songInfo->inst = nullptr;
+    rig.Set(GameState::Start);
+    rig.engine.RunFrames(10);
+    EXPECT_TRUE(rig.log.Contains(LogLevel::Error,
+                                 "[AudioController] | OnGameStart | the song has no music clip; it cannot play"));
+    EXPECT_EQ(rig.State(), GameState::Start);
+    EXPECT_FALSE(rig.voice->isPlaying());
+}
+
+TEST(AudioController, LosingFocusFreezesTimeAndSoundAndRegainingItResumesBoth) {
+    AudioRig rig;
+    rig.Set(GameState::Start);
+    rig.engine.RunFrames(10);
+    rig.platform.QueueFocus(false);
+    rig.engine.StepFrame();
+    EXPECT_EQ(rig.engine.GetTime().timeScale, 0.0);
+    EXPECT_FALSE(rig.music->isPlaying());
+    EXPECT_FALSE(rig.voice->isPlaying());
+    const float frozen = rig.match.songTime();
+    rig.engine.RunFrames(5);
+    EXPECT_EQ(rig.match.songTime(), frozen);
+
+    rig.platform.QueueFocus(true);
+    rig.engine.StepFrame();
+    EXPECT_EQ(rig.engine.GetTime().timeScale, 1.0);
+    EXPECT_TRUE(rig.music->isPlaying());
+    EXPECT_TRUE(rig.voice->isPlaying());
+    rig.engine.RunFrames(6);
+    EXPECT_NEAR(rig.match.songTime(), frozen + 0.1f, 1e-5f);
+}
+
+TEST(AudioController, RegainingFocusLeavesAPausedMatchPaused) {
+    AudioRig rig;
+    rig.Set(GameState::Start);
+    rig.engine.RunFrames(10);
+    rig.Set(GameState::Pause);
+    rig.platform.QueueFocus(false);
+    rig.engine.StepFrame();
+    rig.platform.QueueFocus(true);
+    rig.engine.StepFrame();
+    EXPECT_EQ(rig.engine.GetTime().timeScale, 1.0);
+    EXPECT_FALSE(rig.music->isPlaying());
+    EXPECT_FALSE(rig.voice->isPlaying());
+    rig.Set(GameState::Resume);
+    rig.engine.RunFrames(3);
+    EXPECT_TRUE(rig.music->isPlaying());
+    EXPECT_EQ(rig.match.songTime(), At(13, 60));
+}
+
+TEST(AudioController, FocusOutsideAMatchOnlyChangesTheTimeScale) {
+    AudioRig rig;
+    rig.platform.QueueFocus(false);
+    rig.engine.StepFrame();
+    EXPECT_EQ(rig.engine.GetTime().timeScale, 0.0);
+    rig.platform.QueueFocus(true);
+    rig.engine.StepFrame();
+    EXPECT_EQ(rig.engine.GetTime().timeScale, 1.0);
+    EXPECT_FALSE(rig.music->isPlaying());
+    EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
+}
+
+}  // namespace
+}  // namespace bopper
