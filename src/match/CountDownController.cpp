@@ -1,0 +1,33 @@
+// The countdown: Ready starts it, its end starts the song.
+#include "match/CountDownController.h"
+
+#include "engine/log/Log.h"
+
+namespace bopper {
+
+void CountDownController::Awake() {
+    if (!match || !match->gameState) {
+        Log::Error("[CountDownController] | Awake | no match state assigned");
+        return;
+    }
+    match->gameState->AddListener(GameState::Ready, Listener<&CountDownController::StartCountDown>());
+    if (anim) anim->onFinished.Add(Listener<&CountDownController::OnCountDownFinish>());
+}
+
+void CountDownController::StartCountDown() {
+    if (!anim) {
+        // Nothing to wait for: the song starts at once.
+        Log::Warning("[CountDownController] | StartCountDown | no countdown animation; starting now");
+        OnCountDownFinish();
+        return;
+    }
+    anim->Stop();
+    anim->Play();
+}
+
+void CountDownController::OnCountDownFinish() {
+    if (resources) resources->ReleaseUnused();
+    match->gameState->SetState(GameState::Start);
+}
+
+}  // namespace bopper

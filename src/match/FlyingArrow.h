@@ -1,0 +1,125 @@
+// FlyingArrow: the arrow of one note. It scrolls along its lane to the hit line (local height 0
+// of its lane container), which it reaches exactly at the note's hit time; a long note trails a
+// tail as long as its hold, which is consumed at the hit line once the note is hit. The
+// opponent's arrows play themselves (and, with the developer's autoplay switch, the player's):
+// at the hit line they press their lane key through `OnMatchInAction`, and let go 0.1 s later
+// (a tap) or once the tail is consumed (a long note).
+//
+// A pooled object (templates "Arrows/FlyingArrow_L" ... "Arrows/FlyingArrowGhost_R", see
+// ArrowPools), run by the FlyingArrowController: it takes the arrow from its pool, calls
+// Refresh, moves it at every song time (UpdatePosition) and steps its automatic play at the end
+// of every frame (CheckAutoPlay); the arrow holds no routine of its own, so taking one from a warm
+// pool allocates nothing.
+//
+// Set on the template (all optional): `_vsLongNote`, `_vsKilledNote`, `_longBarRenderer`,
+// `_sustainLengthOffset`. What the template leaves out is made when the arrow wakes: a "Tail"
+// child with a Sliced SpriteRenderer (the tail; its height is `size.y`), a "Head" child with a
+// SpriteRenderer (the arrow itself), a long-note switch showing the tail in states 1 and 2, and a
+// hit switch hiding the head in state 1.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/events/Delegate.h"
+#include "match/TimeNode.h"
+
+#include <cstdint>
+
+namespace ember::vs2 {
+class VisualState;
+}
+
+namespace bopper {
+
+class SpriteRenderer;
+
+// How all arrows of a match scroll.
+enum class FlyingDirection : std::int32_t {
+    TopDown = 0,   // from above, moving down to the hit line
+    BottomUp = 1,  // from below, moving up
+};
+
+class FlyingArrow : public Component {
+public:
+    // Where automatic play sends its presses and releases: (arrow, lane 0 to 7, isDown).
+    using MatchInAction = Delegate<void(FlyingArrow&, int, bool)>;
+
+    // Units the arrows travel per second of song time: 0.45 × 1920 / 100.
+    static constexpr float kUnitsPerSecond = 8.64f;
+    // A tap's automatic press is held this long.
+    static constexpr double kTapHoldSeconds = 0.1;
+
+    // --- set on the template ---
+    ember::vs2::VisualState* _vsLongNote = nullptr;    // 0 tap, 1 long note, 2 long note being consumed
+    ember::vs2::VisualState* _vsKilledNote = nullptr;  // 0 normal, 1 hit
+    SpriteRenderer* _longBarRenderer = nullptr;        // the tail; its height is the tail length
+    float _sustainLengthOffset = 0.73f;                // added to every tail
+
+    // --- run-time state ---
+    bool crunching = false;  // the tail is being consumed at the hit line
+    MatchInAction OnMatchInAction;
+    // The developer's autoplay switch as the controller read it: the player's arrows play too.
+    bool isAutoPlay = false;
+    float d = 0;   // signed distance from the hit line, positive after the hit time
+    float l = 0;   // full tail length
+    float ld = 0;  // tail length still to be consumed
+
+    // Takes the arrow for the note of `info` (which must outlive its use here): remembers it, the
+    // direction and the ghost flag, resets the looks and flags, sizes the tail of a long note and
+    // starts the automatic play where it applies.
+    void Refresh(const GenNoteTM& info, FlyingDirection flyingDirection, bool isGhostNote);
+    // Places the arrow for `songTime` and, while consuming, shrinks the tail from the hit line.
+    void UpdatePosition(float songTime);
+    // Starts the tail's consumption; only once per Refresh.
+    void StartCrunchNote();
+    void StopCrunchNote() { crunching = false; }
+    // Shows the hit look.
+    void KillNote();
+
+    // Ends a previous run; then, for an opponent's arrow or any arrow with `isAutoPlay`, starts the
+    // automatic play.
+    void StartAutoPlay();
+    // Ends the running automatic play, if any, without releasing anything.
+    void StopAutoPlay() { _autoPlay = AutoPlay::Off; }
+    // One step of the automatic play, made at the end of every frame: press once the arrow has
+    // reached the hit line, then release when the tap's 0.1 s are up or the tail is consumed.
+    void CheckAutoPlay();
+
+    const GenNoteTM* noteInfo() const { return _noteInfo; }
+    FlyingDirection flyingDirection() const { return _flyingDirection; }
+    bool isGhostNote() const { return _isGhostNote; }
+    bool isLongNote() const { return _isLongNote; }
+    bool isSendDown() const { return _isSendDown; }
+    bool firstCheck() const { return _firstCheck; }
+    bool isFinished() const { return _isFinished; }
+    bool IsAutoPlaying() const { return _autoPlay != AutoPlay::Off; }
+    // The key the automatic play presses: the note's code, plus 4 for an opponent's arrow.
+    int Key() const;
+    // The tail's height (0 without a tail).
+    float TailLength() const;
+
+    // For ComponentFactory (see RegisterLaneComponents).
+    static void RegisterType();
+
+protected:
+    // Makes the parts the template left out.
+    void Awake() override;
+
+private:
+    enum class AutoPlay : std::uint8_t { Off, Waiting, HoldingTap, HoldingLong };
+
+    float NoteLength() const;
+    bool ReachedHitLine() const;
+    void Release();
+
+    const GenNoteTM* _noteInfo = nullptr;
+    FlyingDirection _flyingDirection = FlyingDirection::TopDown;
+    bool _isGhostNote = false;
+    bool _isLongNote = false;
+    bool _isSendDown = false;
+    bool _firstCheck = false;
+    bool _isFinished = false;
+    AutoPlay _autoPlay = AutoPlay::Off;
+    double _releaseAt = 0.0;  // game time at which a tap's press ends
+};
+
+}  // namespace bopper

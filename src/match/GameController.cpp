@@ -1,0 +1,251 @@
+// The match flow: start-up, the first game states, the ends of a match and its buttons.
+#include "match/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/Haptics.h"
+#include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/PointerHandler.h"
+#include "menus/DevTool.h"
+#include "menus/GlobalDataManager.h"
+#include "services/AdsService.h"
+#include "services/AnalyticManager.h"
+#include "stage/HealthUpdate.h"
+#include "stage/Theme.h"
+
+namespace bopper {
+namespace {
+
+bopper::SessionData* Session() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    return data ? &data->SessionData() : nullptr;
+}
+
+std::string CurrentSong() {
+    const bopper::SessionData* session = Session();
+    return session ? session->CurrentSong() : std::string();
+}
+
+void FireSongEvent(AnalyticManager::CorEvent event) {
+    if (AnalyticManager* analytics = AnalyticManager::Instance())
+        analytics->FireEvent(event, {{"song_name", CurrentSong()}});
+}
+
+std::string Join(const std::vector<std::string>& items, std::string_view separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) joined += separator;
+        joined += items[i];
+    }
+    return joined;
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    Instance = this;
+    if (!match || !match->gameState) {
+        Log::Error("[GameController] | Awake | no match state assigned");
+        return;
+    }
+    timeNodeHandlers.clear();
+    for (Component* c : controllers) {
+        auto* handler = dynamic_cast<ITimeNodeHandler*>(c);
+        if (!handler) {
+            Log::Error("[GameController] | Awake | " + (c ? c->TypeName() : std::string("an empty entry")) +
+                       " in controllers is not a timeline handler");
+            return;
+        }
+        timeNodeHandlers.push_back(handler);
+    }
+    SetInputState(false);
+
+    GameStateAsset& state = *match->gameState;
+    state.AddListener(GameState::ParseSongNoteSuccess, Listener<&GameController::Handle_ParseSongNoteSuccess>());
+    state.AddListener(GameState::Die, Listener<&GameController::OnDead>());
+    state.AddListener(GameState::SongEnd, Listener<&GameController::OnEndSong>());
+    state.AddListener(GameState::Start, Listener<&GameController::OnStartSong>());
+    state.AddListener(GameState::Pause, Listener<&GameController::OnGamePause>());
+    state.AddListener(GameState::Resume, Listener<&GameController::OnGameResume>());
+    match->AddSongTimeListener(Listener<&GameController::OnSongProgress>());
+    if (match->theme) match->theme->OnChangeTheme.Add(Listener<&GameController::OnThemeReady>());
+
+    InitSongAndTheme();
+}
+
+void GameController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameController::InitSongAndTheme() {
+    match->gameState->SetState(GameState::ParseSongNote);
+    LoadSongData();
+    if (!match->songInfo || !match->songInfo->Value()) return;  // already on the way out
+    match->gameState->SetState(GameState::ParseSongNoteSuccess);
+
+    const bopper::SessionData* session = Session();
+    if (_theme && session) {
+        if (session->Mode == ScreenType::Creative && session->themeModel())
+            _theme->InitTheme(*session->themeModel());
+        else
+            _theme->InitTheme(session->curSongName());
+    }
+    if (_theme && health) _theme->GiveHealthIcons(*health);
+    StartRoutine(GameReady());
+}
+
+void GameController::LoadSongData() {
+    bopper::SessionData* session = Session();
+    const std::vector<std::string> none;
+    Log::Info("[GameController] | LoadSongData | List Song Queue: " + Join(session ? session->RemainingSongs : none, "=="));
+    if (!session || session->RemainingSongs.empty()) {
+        match->songInfo = nullptr;
+        LoadScene("Entry");
+        return;
+    }
+    const std::string current = session->CurrentSong();
+    Log::Info("[GameController] | LoadSongData | songTitle: " + current);
+    SongInfoAsset* chart = charts ? charts->Find(current) : nullptr;
+    if (!chart) {
+        // The library has said what is missing; a match cannot start without its chart.
+        Log::Error("[GameController] | LoadSongData | no chart for " + current + "; leaving the match");
+        match->songInfo = nullptr;
+        LoadScene("Entry");
+        return;
+    }
+    match->songInfo = chart;
+}
+
+void GameController::Handle_ParseSongNoteSuccess() {
+    Log::Info("[GameController] | Handle_ParseSongNoteSuccess");
+    match->ResetMatch(true);
+    if (beat && tm) beat->GenerateBPMEvents(*tm, timeNodeHandlers);
+}
+
+Routine GameController::GameReady() {
+    co_await EndOfFrame{};
+    co_await Seconds{0.2};
+    match->gameState->SetState(GameState::Ready);
+}
+
+void GameController::OnStartSong() {
+    SetInputState(true);
+    FireSongEvent(AnalyticManager::CorEvent::SONG_START);
+}
+
+void GameController::OnSongProgress(float songTime) {
+    if (tm) tm->UpdateTime(songTime, true);
+}
+
+void GameController::Update() { AdsTimeCounter += static_cast<float>(GetTime().deltaTime); }
+
+void GameController::OnClickPause() {
+    match->gameState->SetState(GameState::Pause);
+    if (_pauseScreen) _pauseScreen->SetActive(true);
+}
+
+void GameController::OnClickResume() {
+    match->gameState->SetState(GameState::Resume);
+    if (_pauseScreen) _pauseScreen->SetActive(false);
+}
+
+void GameController::OnClickRetry() { LoadScene("GamePlay"); }
+
+void GameController::OnClickHome() { LoadScene("Entry"); }
+
+void GameController::OnDead() {
+    FireSongEvent(AnalyticManager::CorEvent::SONG_FAIL);
+    ShowInterstitalAds([this] {
+        if (deadScreen) deadScreen->SetActive(true);
+    });
+}
+
+void GameController::OnEndSong() {
+    Log::Info("[GameController] | On End Song");
+    FireSongEvent(AnalyticManager::CorEvent::SONG_END);
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (!data) {
+        Log::Error("[GameController] | OnEndSong | no GlobalDataManager: the score is not stored");
+        LoadScene("Entry");
+        return;
+    }
+    bopper::SessionData& session = data->SessionData();
+    session.SessionScore += match->score();
+    data->GlobalData().SongAddScore(session.CurrentSong(), session.SessionScore);
+    session.CompleteSong(session.curSongName());
+    ShowInterstitalAds([this] {
+        const bopper::SessionData* s = Session();
+        LoadScene(!s || s->RemainingSongs.empty() ? "Entry" : "GamePlay");
+    });
+}
+
+void GameController::ShowInterstitalAds(const std::function<void()>& onCompleteCallback) {
+    const float interval = GlobalDataManager::Instance()
+                               ? static_cast<float>(GlobalDataManager::Instance()->FirebaseConfig().config.AdsInterval)
+                               : 10.0f;
+    if (!DevTool::IsDebug() && AdsTimeCounter >= interval) {
+        if (AdsService* ads = AdsService::Instance()) {
+            FireEventAdsData data;
+            data.SongName = CurrentSong();
+            ads->ShowInterstitial([] { AdsTimeCounter = 0; }, {}, data);
+        }
+    }
+    if (onCompleteCallback) onCompleteCallback();
+}
+
+void GameController::OnClickNextTrack() {
+    if (DevTool::IsDebug()) {
+        OnClickRetry();
+        return;
+    }
+    auto showHome = [token = Token(), this] {
+        if (token.IsAlive() && nextTrackHone) nextTrackHone->SetActive(true);
+    };
+    if (AdsService* ads = AdsService::Instance()) {
+        ads->ShowRewardVideo(
+            [token = Token(), this] {
+                if (token.IsAlive()) OnClickRetry();
+            },
+            showHome, showHome, FireEventAdsData{});
+    }
+}
+
+Routine GameController::ActiveBtnHomeOnNextTrackScreen() {
+    co_await Seconds{3.0};
+    if (!nextTrackHone) co_return;
+    nextTrackHone->SetActive(true);
+    if (TweenManager* tweens = TweenManager::For(GetEngine()))
+        tweens->ShakeScale(nextTrackHone->GetTransform(), 0.5f, 0.1f, 10, 90.0f, true)
+            .SetLoops(Tween::kEndless, LoopType::Yoyo);
+}
+
+void GameController::LoadScene(std::string_view sceneName) {
+    match->RemoveAllListeners();
+    if (match->theme) match->theme->RemoveAllListeners();
+    if (TweenManager* tweens = TweenManager::For(GetEngine())) tweens->KillAll();
+    StopAllRoutines();
+    SceneManager& scenes = GetSceneManager();
+    if (!scenes.HasScene(sceneName)) {
+        Log::Info("[GameController] | LoadScene | no scene " + std::string(sceneName) + " in this build; the run ends");
+        GetEngine().GetApplication().Quit();
+        return;
+    }
+    scenes.LoadScene(sceneName);
+}
+
+void GameController::SetInputState(bool state) {
+    for (Button* button : inputButtons) {
+        if (!button) continue;
+        button->interactable = state;
+        if (auto* relay = button->GetSceneObject().GetComponent<PointerHandler>()) relay->SetEnabled(state);
+    }
+    if (_btnPause) _btnPause->interactable = state;
+}
+
+void GameController::Vibrate() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (data && data->GlobalData().IsVibration()) Haptics::Play(HapticImpact::Light);
+}
+
+}  // namespace bopper

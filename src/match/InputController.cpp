@@ -1,0 +1,114 @@
+// The judge: note windows, presses, expiry and hold checks, and their score and health.
+#include "match/InputController.h"
+
+#include "engine/log/Log.h"
+#include "engine/reflect/ComponentFactory.h"
+#include "match/HoldChecks.h"
+#include "match/TimeMachine.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace bopper {
+
+InputController::InputController() {
+    for (int i = 0; i < MatchDataAsset::LaneCount; ++i) inputs[i].keyIndex = i;
+}
+
+void InputController::Awake() {
+    if (!match || !match->gameState || !match->noteInputAccuracy) {
+        Log::Error("[InputController] | Awake | no match state assigned");
+        return;
+    }
+    match->AddListener_KeyInput(Listener<&InputController::OnKeyStatus>());
+    match->gameState->AddListener(GameState::ParseSongNote, Listener<&InputController::ClearAndResetTimeNode>());
+}
+
+std::int32_t InputController::Points(InputResult result) {
+    switch (result) {
+        case InputResult::Shit: return 50;
+        case InputResult::Bad: return 100;
+        case InputResult::Good: return 200;
+        case InputResult::Sick: return 350;
+        default: return 0;
+    }
+}
+
+void InputController::OnKeyStatus(int key, bool isDown) {
+    if (!isDown || !match || key < 0 || key >= MatchDataAsset::LaneCount) return;
+    const InputResult result = inputs[key].CheckAccuracy(match->songTime(), match->noteInputAccuracy);
+    // The opponent's lanes are judged for their looks only.
+    if (key >= 4 || !match->Value()) return;
+    MatchData& values = *match->Value();
+    if (result == InputResult::Miss) {
+        values.score += kMissScore;  // announced with the health below
+        match->SetHealth(std::max(0.0f, values.health - kMissHealth));
+    } else {
+        values.health = std::min(kMaxHealth, values.health + kHitHealth);  // announced with the score
+        match->SetScore(values.score + Points(result));
+    }
+}
+
+void InputController::ClearAndResetTimeNode() {
+    for (InputKeyInfo& lane : inputs) lane.Clear();
+}
+
+void InputController::AddTimeNodes(TimeMachine& tm, const SongSection& section, GenerateBeatInfo& gbi) {
+    if (!section.sectionNotes2) return;
+    const TimeNode::Callback expire = Listener<&InputController::CheckRemoveInput>();
+    const TimeNode::Callback verify = Listener<&InputController::VerifyHoldNote>();
+    const float spacing = 60.0f / static_cast<float>(gbi.curBPM) / 3.0f;
+    for (const SectionNote& note : *section.sectionNotes2) {
+        const int code = note.noteData;
+        if (code < 0 || code > 3) continue;
+        const int lane = section.mustHitSection ? code : code + 4;
+        tm.Add<AddInputNodeTM>(section, note, TimeNode::Callback::Bind<&InputKeyInfo::Add>(&inputs[lane], Token()));
+        tm.Add<RemoveInputNodeTM>(section, note, expire);
+        if (!note.isLongNote()) continue;
+        const int count = HoldChecks::Count(note.sustainLength, spacing);
+        if (count < 0) {
+            Log::Warning("[InputController] | AddTimeNodes | a hold of " + std::to_string(note.sustainLength) +
+                         " ms at " + std::to_string(note.strumTime) + " ms needs too many hold checks; it gets none");
+            continue;
+        }
+        std::vector<VerifyHoldNoteTM*> group;
+        for (int k = 2; k <= count - 1; ++k)
+            group.push_back(&tm.Add<VerifyHoldNoteTM>(section, note, verify, static_cast<float>(k) * spacing,
+                                                      k == count - 1));
+        for (VerifyHoldNoteTM* check : group) check->SetListHold(group);
+    }
+}
+
+void InputController::CheckRemoveInput(TimeNode& timeNode) {
+    const auto& node = static_cast<const SongNoteTM&>(timeNode);
+    // The note's code as written: always one of the player's queues. An opponent's note leaves
+    // its own queue only by the opponent's automatic press.
+    const int code = node.noteInfo->noteData;
+    if (!match || code < 0 || code > 3) return;
+    if (inputs[code].Remove(node, match->noteInputAccuracy))
+        match->SetHealth(std::max(0.0f, match->health() - kMissHealth));
+}
+
+void InputController::VerifyHoldNote(TimeNode& timeNode) {
+    auto& check = static_cast<VerifyHoldNoteTM&>(timeNode);
+    if (check.isEnd() || !match) return;
+    // Both sides earn the bonus of a hold kept to its last check.
+    if (check.isFinished()) match->SetScore(match->score() + kHoldBonus);
+    const int lane = check.noteInfo->noteData + (check.sectionInfo->mustHitSection ? 0 : 4);
+    if (lane < 0 || lane >= MatchDataAsset::LaneCount || !match->keyInputs[lane] || !match->noteInputAccuracy) return;
+    NoteInputAccuracyEvent& judgement = *match->noteInputAccuracy;
+    judgement.key = lane;
+    judgement.note = check.noteInfo;
+    if (match->keyInputs[lane]->isDown())
+        judgement.SetData(InputResult::Hold, true);
+    else
+        check.unHold();  // let go: no later check of this note does anything
+}
+
+void InputController::RegisterType() {
+    using reflect::Field;
+    reflect::ComponentFactory::Register<InputController>("InputController", {Field("match", &InputController::match)});
+}
+
+}  // namespace bopper

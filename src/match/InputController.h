@@ -1,0 +1,65 @@
+// InputController: the judge. As a timeline handler it opens every note's window 1/6 s before its
+// hit time (the note waits in its lane's queue), closes it 1/6 s after (an unhit note expires with
+// None) and checks long notes along their tails. A press of a lane key judges the oldest waiting
+// note of that lane, publishes the judgement and changes score and health; a press with nothing
+// waiting is a Miss. All eight lanes are judged alike, but only the player's lanes (0 to 3)
+// change score and health, except the hold bonus, which both sides earn.
+//
+// Holds (set by the scene): the match state (`match`).
+// Subscribes (when created): every lane key -> OnKeyStatus (presses only); game state
+// ParseSongNote -> ClearAndResetTimeNode (the queues point into a timeline that is about to go).
+// Publishes: the judgement event (`match->noteInputAccuracy`: lane, note, result) — all its
+// listeners run before score and health change; score and health through `match`.
+// As a timeline handler (list it in the match flow's controllers, after the FlyingArrowController):
+// AddInputNodeTM, RemoveInputNodeTM and VerifyHoldNoteTM nodes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "match/ITimeNodeHandler.h"
+#include "match/InputKeyInfo.h"
+#include "match/MatchDataAsset.h"
+
+#include <array>
+#include <cstdint>
+
+namespace bopper {
+
+class InputController : public Component, public ITimeNodeHandler {
+public:
+    // How far from its hit time a note can be hit: 1/6 s.
+    static constexpr float safeZoneOffset = kInputSafeZone;
+
+    static constexpr std::int32_t kMissScore = -10;
+    static constexpr float kMissHealth = 0.04f;
+    static constexpr float kHitHealth = 0.023f;
+    static constexpr std::int32_t kHoldBonus = 250;
+    static constexpr float kMaxHealth = 2.0f;
+
+    // The lane queues; entry i has keyIndex i.
+    std::array<InputKeyInfo, MatchDataAsset::LaneCount> inputs;
+    MatchDataAsset* match = nullptr;
+
+    InputController();
+
+    // A press judges the lane (releases are ignored here).
+    void OnKeyStatus(int key, bool isDown);
+
+    // --- timeline handler ---
+    void ClearAndResetTimeNode() override;
+    void AddTimeNodes(TimeMachine& tm, const SongSection& section, GenerateBeatInfo& gbi) override;
+
+    // --- node callbacks (the window's opening is the lane's InputKeyInfo::Add) ---
+    void CheckRemoveInput(TimeNode& timeNode);
+    void VerifyHoldNote(TimeNode& timeNode);
+
+    // The points a hit is worth: 50 Shit, 100 Bad, 200 Good, 350 Sick; 0 otherwise.
+    static std::int32_t Points(InputResult result);
+
+    // For ComponentFactory (see RegisterLaneComponents).
+    static void RegisterType();
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace bopper
