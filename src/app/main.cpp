@@ -1,5 +1,6 @@
 // bopper: the game's command line.
 #include "app/CheckChart.h"
+#include "app/Simulate.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,9 +10,26 @@ int main(int argc, char** argv) {
     CLI::App app{"Bopper: a rhythm duel game"};
     app.require_subcommand(0, 1);
 
+    std::string assets = BOPPER_ASSETS_DIR;
+    app.add_option("--assets", assets, "Folder of the built-in content")->capture_default_str();
+
     std::string chartFile;
     CLI::App* check = app.add_subcommand("check-chart", "Validate a chart and print its summary");
     check->add_option("FILE", chartFile, "Chart document (JSON)")->required();
+
+    bopper::SimulateOptions sim;
+    std::string simChart, simInputs, simDataDir;
+    double musicLength = 0;
+    CLI::App* simulate = app.add_subcommand("simulate", "Run one match headless and print its result as JSON");
+    simulate->add_option("--chart", simChart, "Chart document (JSON)");
+    simulate->add_option("--song", sim.song, "Built-in song");
+    simulate->add_option("--difficulty", sim.difficulty, "easy, normal or hard")->capture_default_str();
+    auto* lengthOption =
+        simulate->add_option("--music-length", musicLength, "With --chart: seconds of silent music (default: last note end + 2 s)");
+    simulate->add_option("--inputs", simInputs, "Key presses: tab-separated lines 'time lane down|up'");
+    simulate->add_flag("--autoplay", sim.autoplay, "The player's arrows play themselves, for this run only");
+    simulate->add_option("--fps", sim.fps, "Frames per second of the virtual clock")->capture_default_str();
+    simulate->add_option("--data-dir", simDataDir, "Data folder (default: a fresh temporary one)");
 
     try {
         app.parse(argc, argv);
@@ -20,6 +38,14 @@ int main(int argc, char** argv) {
     }
 
     if (check->parsed()) return bopper::CheckChart(chartFile);
+    if (simulate->parsed()) {
+        if (!simChart.empty()) sim.chart = simChart;
+        if (!simInputs.empty()) sim.inputs = simInputs;
+        if (!simDataDir.empty()) sim.dataDir = simDataDir;
+        if (lengthOption->count() > 0) sim.musicLength = musicLength;
+        sim.assets = assets;
+        return bopper::Simulate(sim);
+    }
 
     std::cout << app.help();
     return 0;

@@ -1,0 +1,276 @@
+// A headless match: the session, the services and the match scene on a virtual clock, the
+// scripted presses delivered frame by frame, and the judgements gathered for the report.
+#include "app/Simulate.h"
+
+#include "app/SimulationInputs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Templates.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TemporaryFolder.h"
+#include "engine/ui/PointerHandler.h"
+#include "match/ChartLibrary.h"
+#include "match/GameController.h"
+#include "menus/DevTool.h"
+#include "menus/GlobalDataManager.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/MatchAssets.h"
+#include "services/AdsService.h"
+#include "services/AnalyticManager.h"
+#include "services/FirebaseManager.h"
+#include "services/StoredSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+
+namespace bopper {
+namespace {
+
+constexpr const char* kResultNames[] = {"None", "Miss", "Shit", "Bad", "Good", "Sick", "Hold"};
+
+// Errors are the run's answer to bad input: printed as they stand on stderr; the rest is quiet.
+class StderrErrors : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view message) override {
+        if (level == LogLevel::Error || level == LogLevel::Exception) std::cerr << message << "\n";
+    }
+};
+
+int BadInput(const std::string& line) {
+    std::cerr << line << "\n";
+    return 2;
+}
+
+// The headless platform, plus the scripted presses: an event at time t goes in with the input
+// of the frame after the first frame whose published song time reached t.
+class SimulationPlatform final : public IPlatform {
+public:
+    SimulationPlatform(int fps, std::vector<InputEvent> events) : _inner(fps), _events(std::move(events)) {}
+
+    const IClock& Clock() const override { return _inner.Clock(); }
+    void BeginFrame(int targetFrameRate) override { _inner.BeginFrame(targetFrameRate); }
+    void PollEvents(PlatformEvents& events) override {
+        _inner.PollEvents(events);
+        while (_published && _next < _events.size() && _events[_next].time <= *_published) Deliver(_events[_next++]);
+    }
+    void Present() override { _inner.Present(); }
+    void OpenURL(std::string_view url) override { _inner.OpenURL(url); }
+    IAudioDevice* AudioDevice() override { return _inner.AudioDevice(); }
+
+    // The song time the frame published, once the song has started.
+    void Published(float songTime) { _published = songTime; }
+
+private:
+    static void Deliver(const InputEvent& e) {
+        GameController* game = GameController::Instance;
+        if (!game || e.lane >= static_cast<int>(game->inputButtons.size()) || !game->inputButtons[e.lane]) return;
+        if (auto* relay = game->inputButtons[e.lane]->GetSceneObject().GetComponent<PointerHandler>()) {
+            if (e.down)
+                relay->PointerDown(0);
+            else
+                relay->PointerUp(0);
+        }
+    }
+
+    HeadlessPlatform _inner;
+    std::vector<InputEvent> _events;
+    std::size_t _next = 0;
+    std::optional<float> _published;
+};
+
+// "Sample_normal" -> song "Sample", difficulty "normal"; a stem without a difficulty is the song.
+std::pair<std::string, std::string> SongOfChartFile(const std::filesystem::path& file, const std::string& difficulty) {
+    const std::string stem = file.stem().string();
+    for (const char* d : {"easy", "normal", "hard"}) {
+        const std::string suffix = std::string("_") + d;
+        if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return {stem.substr(0, stem.size() - suffix.size()), d};
+    }
+    return {stem.empty() ? std::string("Chart") : stem, difficulty};
+}
+
+double LatestNoteEnd(const SongInfo& chart) {
+    double end = 0;
+    for (const SongSection& section : chart.notes) {
+        if (!section.sectionNotes2) continue;
+        for (const SectionNote& note : *section.sectionNotes2)
+            end = std::max(end, (static_cast<double>(note.strumTime) + std::max(0.0f, note.sustainLength)) / 1000.0);
+    }
+    return end;
+}
+
+}  // namespace
+
+int Simulate(const SimulateOptions& options) {
+    // Bad input first: nothing is made before it is known to be good.
+    if (options.autoplay && options.inputs) return BadInput("simulate: --autoplay and --inputs cannot go together");
+    if (options.chart.has_value() == !options.song.empty())
+        return BadInput("simulate: give either --chart FILE or --song NAME");
+    if (options.difficulty != "easy" && options.difficulty != "normal" && options.difficulty != "hard")
+        return BadInput("simulate: unknown difficulty '" + options.difficulty + "' (easy, normal or hard)");
+    if (options.fps < 1) return BadInput("simulate: --fps must be 1 or more");
+    if (options.musicLength && !(*options.musicLength > 0 && std::isfinite(*options.musicLength)))
+        return BadInput("simulate: --music-length must be a number of seconds above 0");
+
+    StderrErrors errors;
+    Log::SetConsoleEnabled(false);
+    Log::AddSink(&errors);
+    struct Restore {
+        StderrErrors* sink;
+        ~Restore() {
+            Log::RemoveSink(sink);
+            Log::SetConsoleEnabled(true);
+            DevTool::OverrideAutoPlayForThisRun(std::nullopt);
+        }
+    } restore{&errors};
+
+    std::vector<InputEvent> events;
+    if (options.inputs) {
+        const auto text = Resources::ReadFile(*options.inputs);
+        if (!text) return 2;  // the error names the file
+        ParsedInputs parsed = ParseSimulationInputs(*text);
+        if (!parsed.error.empty()) return BadInput(parsed.error);
+        events = std::move(parsed.events);
+    }
+    std::optional<std::string> chartText;
+    if (options.chart) {
+        chartText = Resources::ReadFile(*options.chart);
+        if (!chartText) return 2;
+    }
+
+    // The data folder: never the player's own unless asked for.
+    std::optional<TemporaryFolder> temporary;
+    std::filesystem::path dataFolder;
+    if (options.dataDir) {
+        if (!DataFolders::Ensure(*options.dataDir)) return 2;
+        dataFolder = *options.dataDir;
+    } else {
+        temporary.emplace("bopper-simulate");
+        if (!temporary->IsValid()) return 2;
+        dataFolder = temporary->Path();
+    }
+
+    // The content and the shared assets outlive the engine: its teardown still reaches them.
+    Resources resources;
+    resources.AddRoot(options.assets);
+    AssetStore store;
+    MatchDataAsset& match = CreateMatchAssets(store);
+    ChartLibrary charts(resources, store);
+    Templates templates(resources);
+
+    std::string song = options.song, difficulty = options.difficulty;
+    SongInfoAsset* chart = nullptr;
+    {
+        // One line for a chart that does not load: the import's own, or ours.
+        LogCapture loading;
+        Log::RemoveSink(&errors);
+        if (options.chart) {
+            std::tie(song, difficulty) = SongOfChartFile(*options.chart, options.difficulty);
+            chart = charts.Import(song + "_" + difficulty, *chartText);
+        } else {
+            chart = charts.Find(song, difficulty);
+        }
+        Log::AddSink(&errors);
+        if (!chart && options.chart) {
+            const auto lines = loading.Lines();
+            const auto first = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == LogLevel::Error; });
+            return BadInput(first != lines.end() ? first->message : "simulate: the chart does not import");
+        }
+        if (!chart) return BadInput("simulate: unknown song or difficulty: " + song + " " + difficulty);
+    }
+
+    auto settings = Settings::Open(dataFolder);
+    StoredSettings::Scope storedSettings(*settings);
+    DevTool::OverrideAutoPlayForThisRun(options.autoplay);
+
+    SimulationPlatform platform(options.fps, std::move(events));
+    Engine engine(platform);
+    engine.GetApplication().persistentDataPath = dataFolder.string();
+    engine.GetApplication().temporaryCachePath = dataFolder.string();
+    if (options.chart || !chart->inst) {
+        const double length = options.musicLength.value_or(LatestNoteEnd(*chart->Value()) + 2.0);
+        chart->inst = AudioClip::Silent("Music", length);
+        if (!chart->inst) return 2;
+    }
+
+    // The services and the session, as the entry scene would leave them.
+    SceneObject& services = engine.GetSceneManager().CreateObject("Services");
+    auto& globalData = services.AddComponent<GlobalDataManager>();
+    services.AddComponent<AdsService>();
+    services.AddComponent<AnalyticManager>();
+    auto& firebase = services.AddComponent<FirebaseManager>();
+    firebase.resources = &resources;
+    engine.GetSceneManager().DontDestroyOnLoad(services);
+    globalData.SetFirebaseConfig();
+    bopper::SessionData& session = globalData.SessionData();
+    session.ClearSession();
+    session.Mode = ScreenType::SongSelectionMode;
+    session.songMode = difficulty == "easy" ? SongSelectionMode::easy
+                       : difficulty == "hard" ? SongSelectionMode::hard
+                                               : SongSelectionMode::normal;
+    session.SetTitle(song);
+    session.AddSong(song);
+
+    // What the report gathers.
+    nlohmann::ordered_json judgements = nlohmann::ordered_json::array();
+    std::map<std::string, int> counts;
+    for (const char* name : kResultNames) counts[name] = 0;
+    std::optional<GameState> result;
+    bool started = false;
+    Lifetime watching;
+    match.noteInputAccuracy->AddListener(Delegate<void()>::FromCallable(&watching, &judgements, [&] {
+        const auto& e = *match.noteInputAccuracy;
+        const int value = static_cast<int>(e.data);
+        const char* name = value >= 0 && value < 7 ? kResultNames[value] : "None";
+        nlohmann::ordered_json j;
+        j["time"] = match.songTime();
+        j["lane"] = e.key;
+        j["result"] = name;
+        j["strumTime"] = e.note ? nlohmann::ordered_json(e.note->strumTime) : nlohmann::ordered_json(nullptr);
+        judgements.push_back(std::move(j));
+        if (e.key >= 0 && e.key <= 3) ++counts[name];
+    }, watching.Token()));
+    for (GameState s : {GameState::SongEnd, GameState::Die})
+        match.gameState->AddListener(s, Delegate<void()>::FromCallable(&watching, &result, [&result, s] {
+            if (!result) result = s;
+        }, watching.Token()));
+    match.gameState->AddListener(GameState::Start, Delegate<void()>::FromCallable(&watching, &started, [&] { started = true; },
+                                                                                 watching.Token()));
+    engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &platform, [&] {
+        if (started) platform.Published(match.songTime());
+    }, watching.Token()));
+
+    RegisterGamePlayScene(engine.GetSceneManager(), GamePlayContent{store, resources, charts, templates});
+    engine.GetSceneManager().LoadScene("GamePlay");
+
+    // The song, its ready delay and countdown, with room to spare; a run that never ends is a fault.
+    const double limitSeconds = chart->inst->Length() + 60.0;
+    const auto limitFrames = static_cast<std::int64_t>(std::ceil(limitSeconds * options.fps));
+    while (!result && engine.GetTime().frameCount < limitFrames) engine.StepFrame();
+    if (!result) {
+        std::cerr << "simulate: the match did not end within " << limitSeconds << " s of song time\n";
+        return 1;
+    }
+
+    nlohmann::ordered_json out;
+    out["result"] = *result == GameState::Die ? "Die" : "SongEnd";
+    out["score"] = match.score();
+    out["health"] = match.health();
+    out["songTime"] = match.songTime();
+    nlohmann::ordered_json countsJson;
+    for (const char* name : kResultNames) countsJson[name] = counts[name];
+    out["counts"] = countsJson;
+    out["judgements"] = std::move(judgements);
+    std::cout << out.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace bopper

@@ -1,0 +1,27 @@
+// `bopper simulate`: one match run headless at full speed on the virtual clock, printing one
+// JSON object with its result, score, health, last song time, judgement counts and every
+// judgement in order.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bopper {
+
+struct SimulateOptions {
+    std::optional<std::filesystem::path> chart;  // a chart document, or:
+    std::string song;                            // a built-in song
+    std::string difficulty = "normal";
+    std::optional<double> musicLength;           // with `chart`: the silent music's length
+    std::optional<std::filesystem::path> inputs;
+    bool autoplay = false;
+    int fps = 60;
+    std::optional<std::filesystem::path> dataDir;  // a fresh temporary folder when absent
+    std::filesystem::path assets;                  // the built-in content
+};
+
+// The process exit code: 0 after a match, 2 for bad input (one line on stderr, nothing written).
+int Simulate(const SimulateOptions& options);
+
+}  // namespace bopper

@@ -1,0 +1,409 @@
+// Assembling the match scene. Every object is made inactive, given its components and their
+// fields, then activated, so that each component's start-up sees what it needs. The order of
+// activation is the order of subscription: the timeline before the audio (both react to Start),
+// and the match flow last (its start-up drives the game state at once).
+#include "scenes/GamePlayScene.h"
+
+#include "corelib/EasyPool.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ClipPlayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/ArrowKeyInput.h"
+#include "match/ArrowPools.h"
+#include "match/BPMController.h"
+#include "match/CameraFlyingArrow.h"
+#include "match/CountDownController.h"
+#include "match/FlyingArrowController.h"
+#include "match/GameController.h"
+#include "match/InputController.h"
+#include "match/KeyInputVS.h"
+#include "match/LaneComponents.h"
+#include "scenes/MatchAssets.h"
+#include "scenes/TimelineRig.h"
+#include "stage/AccuracyUpdate.h"
+#include "stage/AudioController.h"
+#include "stage/CameraController.h"
+#include "stage/CharacterAnimController.h"
+#include "stage/CharacterComponents.h"
+#include "stage/DeadAnimation.h"
+#include "stage/FlyingArrowConfirmAnim.h"
+#include "stage/FrameAnimationComponents.h"
+#include "stage/HealthUpdate.h"
+#include "stage/MatchPresentationComponents.h"
+#include "stage/ScoreUpdate.h"
+#include "stage/TapZoneHighLight.h"
+#include "stage/Theme.h"
+#include "variables/NumberAssets.h"
+#include "variables/VisualState.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace bopper {
+namespace {
+
+using ember::vs2::VisualState;
+
+// The authored layout, in world units (the camera looks down -z) and canvas pixels.
+constexpr Vector3 kCameraStart{0.0f, 0.0f, -10.0f};
+constexpr Vector3 kCamCenter{0.0f, 0.0f, -10.0f};
+constexpr Vector3 kCamPlayer1{2.5f, 0.0f, -10.0f};
+constexpr Vector3 kCamPlayer2{-2.5f, 0.0f, -10.0f};
+constexpr float kLaneHeight = 3.5f;         // the hit line, above the stage's centre
+constexpr float kLaneSpacing = 1.1f;
+constexpr float kOpponentLanesX = -7.0f;    // the opponent's leftmost lane
+constexpr float kPlayerLanesX = 3.7f;       // the player's leftmost lane (laid out again at Ready)
+constexpr int kWarmArrowsPerPool = 8;
+constexpr float kCountdownLength = 2.0f;    // "three, two, one, go", half a second each
+constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
+
+// The clips the scene's own animations play; they live as long as the run.
+struct SceneClips {
+    AnimationClip countdown{"Countdown", kCountdownLength};
+    AnimationClip accuracyPopUp{"AccuracyPopUp", 0.3f};
+
+    SceneClips() {
+        const char* steps[] = {"Three", "Two", "One", "Go"};
+        for (int i = 0; i < 4; ++i) countdown.AddEvent(0.5f * static_cast<float>(i), steps[i]);
+        accuracyPopUp.AddScaleKey(0.0f, {1.2f, 1.2f, 1.0f});
+        accuracyPopUp.AddScaleKey(0.3f, {1.0f, 1.0f, 1.0f});
+    }
+};
+
+SceneClips& Clips() {
+    static SceneClips clips;
+    return clips;
+}
+
+// A new object, inactive until its components are wired.
+SceneObject& Make(Scene& scene, std::string name, SceneObject* parent = nullptr, Vector3 position = {}) {
+    SceneObject& object = parent ? parent->CreateChild(std::move(name)) : scene.CreateObject(std::move(name));
+    object.SetActive(false);
+    object.GetTransform().localPosition = position;
+    return object;
+}
+
+RectTransform& Rect(SceneObject& object, Vector2 anchor, Vector2 size, Vector2 position = {}) {
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.sizeDelta = size;
+    rect.anchoredPosition = position;
+    return rect;
+}
+
+// A visual state that shows one of `looks` per state index.
+VisualState& ShowOneOf(SceneObject& host, const std::vector<SceneObject*>& looks, std::vector<std::string> names) {
+    auto& vs = host.AddComponent<VisualState>();
+    vs.stateNames = std::move(names);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        std::vector<std::optional<bool>> active(looks.size(), false);
+        active[i] = true;
+        vs.AddActive(*looks[i], active);
+    }
+    vs.setDefaultStateOnStart = true;
+    vs.defaultState = 0;
+    return vs;
+}
+
+struct Hud {
+    HealthUpdate* health = nullptr;
+    std::array<Button*, 4> laneButtons{};
+    std::array<VisualState*, 4> lanePress{};
+    Button* pause = nullptr;
+    SceneObject* pauseScreen = nullptr;
+    SceneObject* deadScreen = nullptr;
+    SceneObject* nextTrackHome = nullptr;
+    RectTransform* refButton = nullptr;
+};
+
+Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
+    Hud hud;
+    SceneObject& canvasObject = Make(scene, "Canvas");
+    canvasObject.AddComponent<Canvas>();
+
+    // The health bar: the fill, the knob and the two singers' icons.
+    SceneObject& bar = Make(scene, "HealthBar", &canvasObject);
+    Rect(bar, {0.5f, 0.1f}, {600.0f, 20.0f});
+    auto& fill = bar.AddComponent<Image>();
+    fill.type = Image::Type::Filled;
+    SceneObject& knob = Make(scene, "Knob", &bar);
+    auto& knobRect = Rect(knob, {0.5f, 0.0f}, {0.0f, 0.0f});
+    auto icon = [&](const char* name, const char* look) -> std::pair<VisualState*, std::array<Image*, 2>> {
+        SceneObject& holder = Make(scene, name, &knob);
+        SceneObject& fun = Make(scene, std::string(look) + "Fun", &holder);
+        SceneObject& sad = Make(scene, std::string(look) + "Sad", &holder);
+        Rect(fun, {0.5f, 0.5f}, {150.0f, 150.0f});
+        Rect(sad, {0.5f, 0.5f}, {150.0f, 150.0f});
+        auto& funImage = fun.AddComponent<Image>();
+        auto& sadImage = sad.AddComponent<Image>();
+        VisualState& vs = ShowOneOf(holder, {&fun, &sad}, {"Normal", "Losing"});
+        fun.SetActive(true);
+        sad.SetActive(true);
+        holder.SetActive(true);
+        return {&vs, {&funImage, &sadImage}};
+    };
+    auto [vs1, icons1] = icon("IconPlayer1", "Player1");
+    auto [vs2, icons2] = icon("IconPlayer2", "Player2");
+    auto& health = bar.AddComponent<HealthUpdate>();
+    health.health = store.Find<ember::va2::FloatAsset>("MatchData.health");
+    health.progressImage = &fill;
+    health.knob = &knobRect;
+    health._vsPlayer1 = vs1;
+    health._iconPlayer1Fun = icons1[0];
+    health._iconPlayer1Sad = icons1[1];
+    health._vsPlayer2 = vs2;
+    health._iconPlayer2Fun = icons2[0];
+    health._iconPlayer2Sad = icons2[1];
+    hud.health = &health;
+    knob.SetActive(true);
+    bar.SetActive(true);
+
+    // The score.
+    SceneObject& score = Make(scene, "Score", &canvasObject);
+    Rect(score, {0.5f, 0.05f}, {400.0f, 50.0f});
+    auto& scoreText = score.AddComponent<Text>();
+    auto& scoreUpdate = score.AddComponent<ScoreUpdate>();
+    scoreUpdate.score = store.Find<ember::va2::IntAsset>("MatchData.score");
+    scoreUpdate.text = &scoreText;
+    score.SetActive(true);
+
+    // The judgement label: one look per result, None to Sick, and its pop-up.
+    SceneObject& label = Make(scene, "Accuracy", &canvasObject);
+    Rect(label, {0.5f, 0.6f}, {300.0f, 100.0f});
+    std::vector<SceneObject*> looks;
+    std::vector<std::string> lookNames;
+    for (const char* result : {"None", "Miss", "Shit", "Bad", "Good", "Sick"}) {
+        SceneObject& look = Make(scene, result, &label);
+        look.AddComponent<Text>().text = result;
+        look.SetActive(true);
+        looks.push_back(&look);
+        lookNames.emplace_back(result);
+    }
+    auto& accuracyVS = ShowOneOf(label, looks, lookNames);
+    auto& popUp = label.AddComponent<ClipPlayer>();
+    popUp.clip = &Clips().accuracyPopUp;
+    auto& accuracy = label.AddComponent<AccuracyUpdate>();
+    accuracy.match = &match;
+    accuracy.accuracyVS = &accuracyVS;
+    accuracy.anim = &popUp;
+    label.SetActive(true);
+
+    // The four lane buttons: pressing one presses its lane key; each shows a pressed look.
+    SceneObject& buttons = Make(scene, "LaneButtons", &canvasObject);
+    for (int lane = 0; lane < 4; ++lane) {
+        SceneObject& b = Make(scene, std::string("Lane") + kLaneNames[lane], &buttons);
+        auto& rect = Rect(b, {0.125f + 0.25f * static_cast<float>(lane), 0.5f}, {480.0f, 1080.0f});
+        if (lane == 0) hud.refButton = &rect;
+        auto& button = b.AddComponent<Button>();
+        auto& relay = b.AddComponent<PointerHandler>();
+        KeyInputAsset* key = match.keyInputs[lane];
+        relay.onPointerDown.Add(Delegate<void(int)>::FromCallable(key, &relay.onPointerDown, [key](int) { key->OnKeyDown(); }));
+        relay.onPointerUp.Add(Delegate<void(int)>::FromCallable(key, &relay.onPointerUp, [key](int) { key->OnKeyUp(); }));
+        SceneObject& up = Make(scene, "Up", &b);
+        SceneObject& down = Make(scene, "Down", &b);
+        hud.lanePress[lane] = &ShowOneOf(b, {&up, &down}, {"Up", "Down"});
+        up.SetActive(true);
+        down.SetActive(true);
+        hud.laneButtons[lane] = &button;
+        b.SetActive(true);
+    }
+    buttons.SetActive(true);
+
+    // The pause button and the two screens (shown by the match flow).
+    SceneObject& pause = Make(scene, "PauseButton", &canvasObject);
+    Rect(pause, {0.95f, 0.95f}, {100.0f, 100.0f});
+    hud.pause = &pause.AddComponent<Button>();
+    pause.SetActive(true);
+    hud.pauseScreen = &Make(scene, "PauseScreen", &canvasObject);
+    Rect(*hud.pauseScreen, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+
+    SceneObject& dead = Make(scene, "DeadScreen", &canvasObject);
+    Rect(dead, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    auto& deadImage = dead.AddComponent<Image>();
+    SceneObject& home = Make(scene, "NextTrackHome", &dead);
+    auto& homeRect = Rect(home, {0.5f, 0.2f}, {300.0f, 100.0f});
+    home.AddComponent<Button>();
+    auto& deadAnimation = dead.AddComponent<DeadAnimation>();
+    deadAnimation.btnHome = &homeRect;
+    (void)deadImage;
+    hud.deadScreen = &dead;
+    hud.nextTrackHome = &home;
+
+    canvasObject.SetActive(true);
+    return hud;
+}
+
+}  // namespace
+
+void RegisterGamePlayScene(SceneManager& scenes, GamePlayContent content) {
+    RegisterLaneComponents();
+    RegisterFrameAnimationComponents();
+    RegisterCharacterComponents();
+    RegisterMatchPresentationComponents();
+    scenes.RegisterScene("GamePlay", [content](Scene& scene) { BuildGamePlayScene(scene, content); });
+}
+
+void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
+    AssetStore& store = content.store;
+    MatchDataAsset& match = CreateMatchAssets(store);
+    SceneManager& scenes = scene.GetEngine().GetSceneManager();
+
+    // The timeline first: its reaction to Start comes before the audio's.
+    TimelineRig rig = CreateTimelineRig(scenes, match);
+
+    // The camera and its marks.
+    SceneObject& cameraObject = Make(scene, "MainCamera", nullptr, kCameraStart);
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = CameraController::kDefaultOrthoSize;
+    auto& cameraController = cameraObject.AddComponent<CameraController>();
+    cameraController.match = &match;
+    cameraController.camTrans = &cameraObject.GetTransform();
+    cameraController.cam = &camera;
+
+    // The stage: background, camera marks and the two singers (made by the Theme).
+    SceneObject& stageRoot = Make(scene, "Stage");
+    SceneObject& background = Make(scene, "Background", &stageRoot);
+    SceneObject& camCenter = Make(scene, "CamCenter", &stageRoot, kCamCenter);
+    SceneObject& camPlayer1 = Make(scene, "CamPlayer1", &stageRoot, kCamPlayer1);
+    SceneObject& camPlayer2 = Make(scene, "CamPlayer2", &stageRoot, kCamPlayer2);
+    auto& theme = stageRoot.AddComponent<Theme>();
+    theme._templates = &content.templates;
+    theme._assets = &store;
+    theme._cameraController = &cameraController;
+    theme._themeInfoAsset = match.theme;
+    theme.themeInfo().stage = &background;
+    theme.themeInfo().camCenter = &camCenter.GetTransform();
+    theme.themeInfo().camPlayer1 = &camPlayer1.GetTransform();
+    theme.themeInfo().camPlayer2 = &camPlayer2.GetTransform();
+    for (SceneObject* o : {&background, &camCenter, &camPlayer1, &camPlayer2}) o->SetActive(true);
+    stageRoot.SetActive(true);
+    cameraObject.SetActive(true);
+
+    // The music and the voice.
+    SceneObject& audioObject = Make(scene, "Audio");
+    SceneObject& musicObject = Make(scene, "Music", &audioObject);
+    SceneObject& voiceObject = Make(scene, "Voice", &audioObject);
+    auto& audio = audioObject.AddComponent<AudioController>();
+    audio.music = &musicObject.AddComponent<AudioSource>();
+    audio.voice = &voiceObject.AddComponent<AudioSource>();
+    audio.match = &match;
+    musicObject.SetActive(true);
+    voiceObject.SetActive(true);
+    audioObject.SetActive(true);
+
+    // The lanes: containers whose local height 0 is the hit line, the arrow pools under them,
+    // the lane targets with their confirm bursts and hit zones.
+    SceneObject& lanesRoot = Make(scene, "Lanes");
+    std::array<SceneObject*, 4> playerLanes{}, opponentLanes{};
+    std::array<FlyingArrowConfirmAnim*, 4> playerConfirm{}, opponentConfirm{};
+    std::vector<SpriteRenderer*> playerTargets, opponentTargets;
+    std::vector<TapZoneHighLight*> highlights;
+    SceneObject& playerContainer = Make(scene, "PlayerLanes", &lanesRoot);
+    SceneObject& opponentContainer = Make(scene, "OpponentLanes", &lanesRoot);
+    for (int lane = 0; lane < 4; ++lane) {
+        const float offset = kLaneSpacing * static_cast<float>(lane);
+        for (bool player : {true, false}) {
+            SceneObject& container = Make(scene, std::string(player ? "Player" : "Opponent") + kLaneNames[lane],
+                                          player ? &playerContainer : &opponentContainer,
+                                          {(player ? kPlayerLanesX : kOpponentLanesX) + offset, kLaneHeight, 0.0f});
+            auto& target = container.AddComponent<SpriteRenderer>();
+            SceneObject& burst = Make(scene, "Confirm", &container);
+            auto& burstRenderer = burst.AddComponent<SpriteRenderer>();
+            auto& confirm = burst.AddComponent<FlyingArrowConfirmAnim>();
+            confirm._spriteRenderer = &burstRenderer;
+            burst.SetActive(true);
+            if (player) {
+                SceneObject& zone = Make(scene, "HitZone", &container);
+                auto& zoneImage = zone.AddComponent<Image>();
+                auto& highlight = zone.AddComponent<TapZoneHighLight>();
+                highlight._image = &zoneImage;
+                zone.SetActive(true);
+                highlights.push_back(&highlight);
+                playerLanes[lane] = &container;
+                playerConfirm[lane] = &confirm;
+                playerTargets.push_back(&target);
+            } else {
+                opponentLanes[lane] = &container;
+                opponentConfirm[lane] = &confirm;
+                opponentTargets.push_back(&target);
+            }
+            container.SetActive(true);
+        }
+    }
+    playerContainer.SetActive(true);
+    opponentContainer.SetActive(true);
+
+    auto& pool = lanesRoot.AddComponent<com::vellum::EasyPool>();
+    pool.prebuiltPools = ArrowPools::Make(content.templates, scenes, store, playerLanes, opponentLanes);
+    auto& layout = lanesRoot.AddComponent<CameraFlyingArrow>();
+    layout._camera = &camera;
+    layout._match = &match;
+    layout._flyingArrows = playerTargets;
+    layout._flyingArrowsPlayer2 = opponentTargets;
+    layout._refPosY = &playerLanes[0]->GetTransform();
+    layout._coitainerFlyingArrow = &playerContainer.GetTransform();
+    auto& arrows = lanesRoot.AddComponent<FlyingArrowController>();
+    arrows.match = &match;
+    auto& input = lanesRoot.AddComponent<InputController>();
+    input.match = &match;
+
+    Hud hud = BuildHud(scene, match, store);
+    layout._refButton = hud.refButton;
+
+    auto& keyLooks = lanesRoot.AddComponent<KeyInputVS>();
+    keyLooks._match = &match;
+    keyLooks._vsPress = hud.lanePress;
+    keyLooks._player1ConfirmAnims = playerConfirm;
+    keyLooks._player2ConfirmAnims = opponentConfirm;
+    auto& keyFeel = lanesRoot.AddComponent<ArrowKeyInput>();
+    keyFeel._match = &match;
+    keyFeel._tapZoneHighLights = highlights;
+    lanesRoot.SetActive(true);
+    ArrowPools::Warm(pool, kWarmArrowsPerPool);
+
+    // The tempo, the characters' timeline and the countdown.
+    SceneObject& flow = Make(scene, "MatchFlow");
+    auto& bpm = flow.AddComponent<BPMController>();
+    bpm.match = &match;
+    auto& characters = flow.AddComponent<CharacterAnimController>();
+    characters.match = &match;
+    characters.theme = match.theme;
+    SceneObject& countdownObject = Make(scene, "Countdown", &flow);
+    auto& countdownClip = countdownObject.AddComponent<ClipPlayer>();
+    countdownClip.clip = &Clips().countdown;
+    auto& countdown = countdownObject.AddComponent<CountDownController>();
+    countdown.match = &match;
+    countdown.anim = &countdownClip;
+    countdown.resources = &content.resources;
+    countdownObject.SetActive(true);
+
+    // The match flow last: its start-up loads the chart and builds the timeline at once.
+    auto& game = flow.AddComponent<GameController>();
+    game.match = &match;
+    game.tm = rig.timeline;
+    game.beat = rig.beat;
+    game.controllers = {&bpm, &characters, &arrows, &input};
+    game.charts = &content.charts;
+    game.health = hud.health;
+    game._theme = &theme;
+    game._btnPause = hud.pause;
+    game._pauseScreen = hud.pauseScreen;
+    game.deadScreen = hud.deadScreen;
+    game.nextTrackHone = hud.nextTrackHome;
+    game.inputButtons.assign(hud.laneButtons.begin(), hud.laneButtons.end());
+    keyFeel._vibrate = game.Listener<&GameController::Vibrate>();
+    hud.pause->onClick.Add(game.Listener<&GameController::OnClickPause>());
+    flow.SetActive(true);
+}
+
+}  // namespace bopper
