@@ -157,7 +157,14 @@ void EasyPool::AddObject(std::string_view poolId, int count, SceneObject* parent
         }
         ++pool->createdCount;
         ++_createdCount;
-        Give(*pool, *copy, FindHandout(copy));
+        // The copy's record is made now, while warming, so that handing it out later allocates nothing.
+        auto [it, added] = Map().try_emplace(copy);
+        Handout& handout = it->second;
+        handout.alive = copy->Token();
+        handout.poolId.assign(pool->poolId);
+        handout.take = 0;
+        handout.idle = false;
+        Give(*pool, *copy, &handout);
     }
 }
 
@@ -222,7 +229,9 @@ SceneObject* EasyPool::Take(Pool& pool, SceneObject* parent) {
 
 void EasyPool::Give(Pool& pool, SceneObject& go, Handout* handout) {
     if (handout && handout->idle) {
-        Log::Warning("[EasyPool] | Return | '" + go.Name() + "' is already idle in its pool; ignored");
+        // A copy made while warming and never handed out is as good as unknown here.
+        if (handout->take != 0)
+            Log::Warning("[EasyPool] | Return | '" + go.Name() + "' is already idle in its pool; ignored");
         return;
     }
     if (pool.autoActive) go.SetActive(false);

@@ -63,7 +63,8 @@ constexpr float kLaneHeight = 3.5f;         // the hit line, above the stage's c
 constexpr float kLaneSpacing = 1.1f;
 constexpr float kOpponentLanesX = -7.0f;    // the opponent's leftmost lane
 constexpr float kPlayerLanesX = 3.7f;       // the player's leftmost lane (laid out again at Ready)
-constexpr int kWarmArrowsPerPool = 8;
+// Enough arrows per lane for the busiest built-in chart, so that a match makes none mid-song.
+constexpr int kWarmArrowsPerPool = 24;
 constexpr float kCountdownLength = 2.0f;    // "three, two, one, go", half a second each
 constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
 

@@ -1,6 +1,9 @@
 // The health bar: fill, knob and icon states from the health value.
 #include "stage/HealthUpdate.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "engine/log/Log.h"
 #include "engine/reflect/RawValue.h"
 #include "variables/VEvent.h"
@@ -25,7 +28,11 @@ void HealthUpdate::SetHealthIcon(const Sprite* p1Fun, const Sprite* p1Sad, const
 void HealthUpdate::RefreshScore() {
     if (!health) return;
     const float value = health->Value();
-    Log::Info("RefreshScore: " + reflect::NumberText(value));
+    // Formatted on the stack: the bar redraws at every health change, many times a song.
+    char line[48] = "RefreshScore: ";
+    constexpr std::size_t prefix = sizeof("RefreshScore: ") - 1;
+    const auto written = std::to_chars(line + prefix, line + sizeof line, value);
+    Log::Info(std::string_view(line, static_cast<std::size_t>(written.ptr - line)));
     const float share = value * 0.5f;        // 0 to 1
     const float fill = share * 0.8f + 0.1f;  // 0.1 to 0.9: the bar never empties or fills up
     if (progressImage) progressImage->SetFillAmount(fill);
