@@ -49,6 +49,13 @@ int BadInput(const std::string& line) {
     return 2;
 }
 
+// A simulation has no advertisements: requests are let go quietly, and no callback runs.
+class NoAds final : public AdsSink {
+public:
+    void RequestInterstitial(InterstitialRequest) override {}
+    void RequestRewardVideo(RewardVideoRequest) override {}
+};
+
 // The headless platform, plus the scripted presses: an event at time t goes in with the input
 // of the frame after the first frame whose published song time reached t.
 class SimulationPlatform final : public IPlatform {
@@ -59,7 +66,10 @@ public:
     void BeginFrame(int targetFrameRate) override { _inner.BeginFrame(targetFrameRate); }
     void PollEvents(PlatformEvents& events) override {
         _inner.PollEvents(events);
-        while (_published && _next < _events.size() && _events[_next].time <= *_published) Deliver(_events[_next++]);
+        // Compared in the song time's own single precision: a press written at a frame's song
+        // time has been reached by that frame.
+        while (_published && _next < _events.size() && static_cast<float>(_events[_next].time) <= *_published)
+            Deliver(_events[_next++]);
     }
     void Present() override { _inner.Present(); }
     void OpenURL(std::string_view url) override { _inner.OpenURL(url); }
@@ -146,18 +156,6 @@ int Simulate(const SimulateOptions& options) {
         if (!chartText) return 2;
     }
 
-    // The data folder: never the player's own unless asked for.
-    std::optional<TemporaryFolder> temporary;
-    std::filesystem::path dataFolder;
-    if (options.dataDir) {
-        if (!DataFolders::Ensure(*options.dataDir)) return 2;
-        dataFolder = *options.dataDir;
-    } else {
-        temporary.emplace("bopper-simulate");
-        if (!temporary->IsValid()) return 2;
-        dataFolder = temporary->Path();
-    }
-
     // The content and the shared assets outlive the engine: its teardown still reaches them.
     Resources resources;
     resources.AddRoot(options.assets);
@@ -187,10 +185,23 @@ int Simulate(const SimulateOptions& options) {
         if (!chart) return BadInput("simulate: unknown song or difficulty: " + song + " " + difficulty);
     }
 
+    // The data folder: never the player's own unless asked for.
+    std::optional<TemporaryFolder> temporary;
+    std::filesystem::path dataFolder;
+    if (options.dataDir) {
+        if (!DataFolders::Ensure(*options.dataDir)) return 2;
+        dataFolder = *options.dataDir;
+    } else {
+        temporary.emplace("bopper-simulate");
+        if (!temporary->IsValid()) return 2;
+        dataFolder = temporary->Path();
+    }
+
     auto settings = Settings::Open(dataFolder);
     StoredSettings::Scope storedSettings(*settings);
     DevTool::OverrideAutoPlayForThisRun(options.autoplay);
 
+    NoAds noAds;
     SimulationPlatform platform(options.fps, std::move(events));
     Engine engine(platform);
     engine.GetApplication().persistentDataPath = dataFolder.string();
@@ -204,7 +215,7 @@ int Simulate(const SimulateOptions& options) {
     // The services and the session, as the entry scene would leave them.
     SceneObject& services = engine.GetSceneManager().CreateObject("Services");
     auto& globalData = services.AddComponent<GlobalDataManager>();
-    services.AddComponent<AdsService>();
+    services.AddComponent<AdsService>().SetSink(&noAds);
     services.AddComponent<AnalyticManager>();
     auto& firebase = services.AddComponent<FirebaseManager>();
     firebase.resources = &resources;

@@ -13,9 +13,14 @@ void BopperTimeMachine::Awake() {
     match->AddSongTimeListener(Listener<&BopperTimeMachine::UpdateSongTime>());
     GameStateAsset& state = *match->gameState;
     state.AddListener(GameState::ParseSongNote, Listener<&TimeMachine::ClearAndReset>());
-    state.AddListener(GameState::Start, Listener<&TimeMachine::Play>());
+    state.AddListener(GameState::Start, Listener<&BopperTimeMachine::OnStart>());
     state.AddListener(GameState::Pause, Listener<&TimeMachine::Pause>());
     state.AddListener(GameState::Resume, Listener<&TimeMachine::Resume>());
+}
+
+void BopperTimeMachine::OnStart() {
+    Play();
+    UpdateTime(match->songTime(), true);
 }
 
 void BopperTimeMachine::UpdateSongTime(float songTime) {

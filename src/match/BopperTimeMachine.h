@@ -4,7 +4,9 @@
 //
 // Holds: the shared match state (`match`).
 // Subscribes (when created): song time -> UpdateSongTime; game state ParseSongNote ->
-// ClearAndReset, Start -> Play, Pause -> Pause, Resume -> Resume.
+// ClearAndReset, Start -> OnStart (Play, then what is due at the song time of the start:
+// the song starts at 0, which the match already holds, so no song-time change announces it),
+// Pause -> Pause, Resume -> Resume.
 #pragma once
 
 #include "match/MatchDataAsset.h"
@@ -17,6 +19,7 @@ public:
     MatchDataAsset* match = nullptr;
 
     void UpdateSongTime(float songTime);
+    void OnStart();
 
 protected:
     void Awake() override;

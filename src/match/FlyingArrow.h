@@ -43,8 +43,6 @@ public:
     // Where automatic play sends its presses and releases: (arrow, lane 0 to 7, isDown).
     using MatchInAction = Delegate<void(FlyingArrow&, int, bool)>;
 
-    // Units the arrows travel per second of song time: 0.45 × 1920 / 100.
-    static constexpr float kUnitsPerSecond = 8.64f;
     // A tap's automatic press is held this long.
     static constexpr double kTapHoldSeconds = 0.1;
 

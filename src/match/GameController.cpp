@@ -156,7 +156,7 @@ void GameController::OnClickHome() { LoadScene("Entry"); }
 
 void GameController::OnDead() {
     FireSongEvent(AnalyticManager::CorEvent::SONG_FAIL);
-    ShowInterstitalAds([this] {
+    ShowInterstitalAds(CurrentSong(), [this] {
         if (deadScreen) deadScreen->SetActive(true);
     });
 }
@@ -171,23 +171,29 @@ void GameController::OnEndSong() {
         return;
     }
     bopper::SessionData& session = data->SessionData();
+    const std::string played = session.CurrentSong();
     session.SessionScore += match->score();
-    data->GlobalData().SongAddScore(session.CurrentSong(), session.SessionScore);
+    data->GlobalData().SongAddScore(played, session.SessionScore);
     session.CompleteSong(session.curSongName());
-    ShowInterstitalAds([this] {
+    // The advertisement's data names the song just played, not the next one in the queue.
+    ShowInterstitalAds(played, [this] {
         const bopper::SessionData* s = Session();
         LoadScene(!s || s->RemainingSongs.empty() ? "Entry" : "GamePlay");
     });
 }
 
 void GameController::ShowInterstitalAds(const std::function<void()>& onCompleteCallback) {
+    ShowInterstitalAds(CurrentSong(), onCompleteCallback);
+}
+
+void GameController::ShowInterstitalAds(const std::string& songName, const std::function<void()>& onCompleteCallback) {
     const float interval = GlobalDataManager::Instance()
                                ? static_cast<float>(GlobalDataManager::Instance()->FirebaseConfig().config.AdsInterval)
                                : 10.0f;
     if (!DevTool::IsDebug() && AdsTimeCounter >= interval) {
         if (AdsService* ads = AdsService::Instance()) {
             FireEventAdsData data;
-            data.SongName = CurrentSong();
+            data.SongName = songName;
             ads->ShowInterstitial([] { AdsTimeCounter = 0; }, {}, data);
         }
     }

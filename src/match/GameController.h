@@ -82,6 +82,7 @@ public:
     // Offers an interstitial when enough match time has passed; `onCompleteCallback` runs at
     // once either way.
     void ShowInterstitalAds(const std::function<void()>& onCompleteCallback);
+    void ShowInterstitalAds(const std::string& songName, const std::function<void()>& onCompleteCallback);
     // Leaves the match: listeners, tweens and routines go, then the scene loads. Without such
     // a scene (no menus in this build) the run ends instead.
     void LoadScene(std::string_view sceneName);

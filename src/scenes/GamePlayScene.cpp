@@ -118,6 +118,11 @@ VisualState& ShowOneOf(SceneObject& host, const std::vector<SceneObject*>& looks
 
 struct Hud {
     HealthUpdate* health = nullptr;
+    Button* resume = nullptr;
+    Button* retry = nullptr;
+    Button* home = nullptr;
+    Button* nextTrack = nullptr;
+    Button* nextTrackHomeButton = nullptr;
     std::array<Button*, 4> laneButtons{};
     std::array<VisualState*, 4> lanePress{};
     Button* pause = nullptr;
@@ -227,13 +232,26 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     pause.SetActive(true);
     hud.pauseScreen = &Make(scene, "PauseScreen", &canvasObject);
     Rect(*hud.pauseScreen, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    auto screenButton = [&](SceneObject& screen, const char* name, float y) -> Button& {
+        SceneObject& o = Make(scene, name, &screen);
+        Rect(o, {0.5f, y}, {400.0f, 100.0f});
+        o.AddComponent<Text>().text = name;
+        Button& b = o.AddComponent<Button>();
+        o.SetActive(true);
+        return b;
+    };
+    hud.resume = &screenButton(*hud.pauseScreen, "Resume", 0.6f);
+    hud.retry = &screenButton(*hud.pauseScreen, "Retry", 0.45f);
+    hud.home = &screenButton(*hud.pauseScreen, "Home", 0.3f);
 
     SceneObject& dead = Make(scene, "DeadScreen", &canvasObject);
     Rect(dead, {0.5f, 0.5f}, {1920.0f, 1080.0f});
     auto& deadImage = dead.AddComponent<Image>();
+    hud.nextTrack = &screenButton(dead, "NextTrack", 0.4f);
+    // Hidden until the rewarded video fails or is closed.
     SceneObject& home = Make(scene, "NextTrackHome", &dead);
     auto& homeRect = Rect(home, {0.5f, 0.2f}, {300.0f, 100.0f});
-    home.AddComponent<Button>();
+    hud.nextTrackHomeButton = &home.AddComponent<Button>();
     auto& deadAnimation = dead.AddComponent<DeadAnimation>();
     deadAnimation.btnHome = &homeRect;
     (void)deadImage;
@@ -404,6 +422,11 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     game.inputButtons.assign(hud.laneButtons.begin(), hud.laneButtons.end());
     keyFeel._vibrate = game.Listener<&GameController::Vibrate>();
     hud.pause->onClick.Add(game.Listener<&GameController::OnClickPause>());
+    hud.resume->onClick.Add(game.Listener<&GameController::OnClickResume>());
+    hud.retry->onClick.Add(game.Listener<&GameController::OnClickRetry>());
+    hud.home->onClick.Add(game.Listener<&GameController::OnClickHome>());
+    hud.nextTrack->onClick.Add(game.Listener<&GameController::OnClickNextTrack>());
+    hud.nextTrackHomeButton->onClick.Add(game.Listener<&GameController::OnClickHome>());
     flow.SetActive(true);
 }
 

@@ -77,3 +77,25 @@ TEST_F(TimelineRigTest, DestroyedTimelineNoLongerListens) {
 
 }  // namespace
 }  // namespace bopper
+
+namespace bopper {
+namespace {
+
+// The song starts at 0, which the match already holds after its reset: no song-time change
+// announces it, yet what is due at 0 (the first arrows, the first hit windows) fires at Start.
+TEST_F(TimelineRigTest, NodesDueAtTheStartFireAtStartInTimeOrder) {
+    TimelineRig rig = CreateTimelineRig(engine.GetSceneManager(), match);
+    match.gameState->SetState(GameState::SongEnd);
+    match.gameState->SetState(GameState::ParseSongNote);
+    std::vector<float> fired;
+    for (float t : {0.0f, -0.1f, 0.5f})
+        rig.timeline->Add<TimeNode>(t, TimeNode::Callback::FromCallable(this, &fired, [&fired](TimeNode& n) {
+            fired.push_back(n.triggerTime);
+        }));
+    match.ResetMatch(true);
+    match.gameState->SetState(GameState::Start);
+    EXPECT_EQ(fired, (std::vector<float>{-0.1f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace bopper
