@@ -1,6 +1,8 @@
 // Importing a chart the way a match does, building its timeline, and reporting.
 #include "app/CheckChart.h"
 
+#include "app/ErrorsOnStderr.h"
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -12,29 +14,9 @@
 #include <iostream>
 
 namespace bopper {
-namespace {
-
-// Errors are the tool's answer: print them as they stand, one a line, on stderr.
-class StderrErrors : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view message) override {
-        if (level == LogLevel::Error || level == LogLevel::Exception) std::cerr << message << "\n";
-    }
-};
-
-}  // namespace
 
 int CheckChart(const std::filesystem::path& file) {
-    StderrErrors errors;
-    Log::SetConsoleEnabled(false);
-    Log::AddSink(&errors);
-    struct Restore {
-        StderrErrors* sink;
-        ~Restore() {
-            Log::RemoveSink(sink);
-            Log::SetConsoleEnabled(true);
-        }
-    } restore{&errors};
+    ErrorsOnStderr errors;
 
     auto text = Resources::ReadFile(file);
     if (!text) {

@@ -2,6 +2,7 @@
 // scripted presses delivered frame by frame, and the judgements gathered for the report.
 #include "app/Simulate.h"
 
+#include "app/ErrorsOnStderr.h"
 #include "app/SimulationInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -35,14 +36,6 @@ namespace bopper {
 namespace {
 
 constexpr const char* kResultNames[] = {"None", "Miss", "Shit", "Bad", "Good", "Sick", "Hold"};
-
-// Errors are the run's answer to bad input: printed as they stand on stderr; the rest is quiet.
-class StderrErrors : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view message) override {
-        if (level == LogLevel::Error || level == LogLevel::Exception) std::cerr << message << "\n";
-    }
-};
 
 int BadInput(const std::string& line) {
     std::cerr << line << "\n";
@@ -130,17 +123,10 @@ int Simulate(const SimulateOptions& options) {
     if (options.musicLength && !(*options.musicLength > 0 && std::isfinite(*options.musicLength)))
         return BadInput("simulate: --music-length must be a number of seconds above 0");
 
-    StderrErrors errors;
-    Log::SetConsoleEnabled(false);
-    Log::AddSink(&errors);
+    ErrorsOnStderr errors;
     struct Restore {
-        StderrErrors* sink;
-        ~Restore() {
-            Log::RemoveSink(sink);
-            Log::SetConsoleEnabled(true);
-            DevTool::OverrideAutoPlayForThisRun(std::nullopt);
-        }
-    } restore{&errors};
+        ~Restore() { DevTool::OverrideAutoPlayForThisRun(std::nullopt); }
+    } restore;
 
     std::vector<InputEvent> events;
     if (options.inputs) {
@@ -169,14 +155,14 @@ int Simulate(const SimulateOptions& options) {
     {
         // One line for a chart that does not load: the import's own, or ours.
         LogCapture loading;
-        Log::RemoveSink(&errors);
+        errors.Pause();
         if (options.chart) {
             std::tie(song, difficulty) = SongOfChartFile(*options.chart, options.difficulty);
             chart = charts.Import(song + "_" + difficulty, *chartText);
         } else {
             chart = charts.Find(song, difficulty);
         }
-        Log::AddSink(&errors);
+        errors.Resume();
         if (!chart && options.chart) {
             const auto lines = loading.Lines();
             const auto first = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == LogLevel::Error; });
