@@ -2,6 +2,12 @@
 #include "app/CheckChart.h"
 
 #include "app/ErrorsOnStderr.h"
+#include "engine/core/SceneObject.h"
+#include "match/BPMController.h"
+#include "match/FlyingArrowController.h"
+#include "match/InputController.h"
+#include "menus/DevTool.h"
+#include "stage/CharacterAnimController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -19,21 +25,34 @@ int CheckChart(const std::filesystem::path& file) {
     ErrorsOnStderr errors;
 
     auto text = Resources::ReadFile(file);
-    if (!text) {
-        std::cerr << "cannot read chart file " << file.string() << "\n";
-        return 2;
-    }
+    if (!text) return 2;  // the error names the file
 
-    Engine engine;
+    // The shared assets outlive the engine: its teardown still reaches them.
     AssetStore store;
     MatchDataAsset& match = CreateMatchAssets(store);
     auto& chart = store.GetOrCreate<SongInfoAsset>("SongData/" + file.stem().string());
     if (!chart.FromJson(*text)) return 2;
     match.songInfo = &chart;
 
+    // The timeline as a match builds it, with the match's handlers in the match's order; the
+    // player's arrows as the player plays them (the stored developer switches are not read).
+    DevTool::OverrideAutoPlayForThisRun(false);
+    struct Restore {
+        ~Restore() { DevTool::OverrideAutoPlayForThisRun(std::nullopt); }
+    } restore;
+    Engine engine;
     TimelineRig rig = CreateTimelineRig(engine.GetSceneManager(), match);
-    match.gameState->SetState(GameState::ParseSongNote);
-    if (!rig.beat->GenerateBPMEvents(*rig.timeline, {})) return 2;
+    SceneObject& handlers = engine.GetSceneManager().CreateObject("Handlers");
+    handlers.SetActive(false);
+    auto& bpm = handlers.AddComponent<BPMController>();
+    auto& characters = handlers.AddComponent<CharacterAnimController>();
+    auto& arrows = handlers.AddComponent<FlyingArrowController>();
+    auto& input = handlers.AddComponent<InputController>();
+    bpm.match = characters.match = arrows.match = input.match = &match;
+    characters.theme = match.theme;
+    handlers.SetActive(true);
+    ITimeNodeHandler* const list[] = {&bpm, &characters, &arrows, &input};
+    if (!rig.beat->GenerateBPMEvents(*rig.timeline, list)) return 2;
 
     std::cout << ChartSummary::Of(*chart.Value(), *rig.timeline).ToText();
     return 0;
