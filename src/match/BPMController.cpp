@@ -17,9 +17,15 @@ void BPMController::Awake() {
 }
 
 void BPMController::OnGameReady() {
-    if (!match || !match->bpm || !match->songInfo || !match->songInfo->Value()) return;
+    if (!match || !match->bpm || !match->songInfo || !match->songInfo->Value()) {
+        Log::Warning("[BPMController] | OnGameReady | no tempo asset or chart: the tempo is not set");
+        return;
+    }
     const auto& record = match->bpm->Value();
-    if (!record) return;
+    if (!record) {
+        Log::Warning("[BPMController] | OnGameReady | the tempo asset holds no record: the tempo is not set");
+        return;
+    }
     record->BPM = match->songInfo->Value()->bpm;
     record->CalculateCrochet();
 }

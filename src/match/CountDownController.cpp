@@ -27,6 +27,10 @@ void CountDownController::StartCountDown() {
 
 void CountDownController::OnCountDownFinish() {
     if (resources) resources->ReleaseUnused();
+    if (!match || !match->gameState) {
+        Log::Error("[CountDownController] | OnCountDownFinish | no match state assigned: the song cannot start");
+        return;
+    }
     match->gameState->SetState(GameState::Start);
 }
 

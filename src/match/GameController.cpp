@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerHandler.h"
 #include "menus/DevTool.h"
+#include "menus/FirebaseConfig.h"
 #include "menus/GlobalDataManager.h"
 #include "services/AdsService.h"
 #include "services/AnalyticManager.h"
@@ -97,6 +98,7 @@ void GameController::InitSongAndTheme() {
 
 void GameController::LoadSongData() {
     bopper::SessionData* session = Session();
+    if (!session) Log::Error("[GameController] | LoadSongData | no GlobalDataManager: there is no session to play");
     const std::vector<std::string> none;
     Log::Info("[GameController] | LoadSongData | List Song Queue: " + Join(session ? session->RemainingSongs : none, "=="));
     if (!session || session->RemainingSongs.empty()) {
@@ -120,7 +122,11 @@ void GameController::LoadSongData() {
 void GameController::Handle_ParseSongNoteSuccess() {
     Log::Info("[GameController] | Handle_ParseSongNoteSuccess");
     match->ResetMatch(true);
-    if (beat && tm) beat->GenerateBPMEvents(*tm, timeNodeHandlers);
+    if (!beat || !tm) {
+        Log::Error("[GameController] | Handle_ParseSongNoteSuccess | no timeline or builder assigned: nothing is built");
+        return;
+    }
+    beat->GenerateBPMEvents(*tm, timeNodeHandlers);
 }
 
 Routine GameController::GameReady() {
@@ -187,14 +193,16 @@ void GameController::ShowInterstitalAds(const std::function<void()>& onCompleteC
 }
 
 void GameController::ShowInterstitalAds(const std::string& songName, const std::function<void()>& onCompleteCallback) {
-    const float interval = GlobalDataManager::Instance()
-                               ? static_cast<float>(GlobalDataManager::Instance()->FirebaseConfig().config.AdsInterval)
-                               : 10.0f;
+    const GlobalDataManager* global = GlobalDataManager::Instance();
+    const float interval =
+        static_cast<float>(global ? global->FirebaseConfig().config.AdsInterval : FirebaseConfig{}.AdsInterval);
     if (!DevTool::IsDebug() && AdsTimeCounter >= interval) {
         if (AdsService* ads = AdsService::Instance()) {
             FireEventAdsData data;
             data.SongName = songName;
             ads->ShowInterstitial([] { AdsTimeCounter = 0; }, {}, data);
+        } else {
+            Log::Warning("[GameController] | ShowInterstitalAds | no AdsService: no interstitial");
         }
     }
     if (onCompleteCallback) onCompleteCallback();
@@ -208,12 +216,18 @@ void GameController::OnClickNextTrack() {
     auto showHome = [token = Token(), this] {
         if (token.IsAlive() && nextTrackHone) nextTrackHone->SetActive(true);
     };
-    if (AdsService* ads = AdsService::Instance()) {
+    AdsService* ads = AdsService::Instance();
+    if (ads) {
         ads->ShowRewardVideo(
             [token = Token(), this] {
                 if (token.IsAlive()) OnClickRetry();
             },
             showHome, showHome, FireEventAdsData{});
+    }
+    // Without a rewarded-video back end no callback ever comes; the home button is the way out.
+    if (!ads || !ads->Sink()) {
+        Log::Warning("[GameController] | OnClickNextTrack | no rewarded video can be shown; showing the home button");
+        showHome();
     }
 }
 

@@ -76,6 +76,8 @@ public:
     void OnClickResume();
     void OnClickRetry();
     void OnClickHome();
+    // A rewarded video buys a retry; a failed or closed one, or none to be had, shows the home
+    // button. With the developer flag IsDebug the retry is free.
     void OnClickNextTrack();
     Routine ActiveBtnHomeOnNextTrackScreen();
 
