@@ -145,6 +145,7 @@ int Simulate(const SimulateOptions& options) {
     // The content and the shared assets outlive the engine: its teardown still reaches them.
     Resources resources;
     resources.AddRoot(options.assets);
+    if (!options.generatedAssets.empty()) resources.AddRoot(options.generatedAssets);
     AssetStore store;
     MatchDataAsset& match = CreateMatchAssets(store);
     ChartLibrary charts(resources, store);

@@ -19,6 +19,7 @@ struct SimulateOptions {
     int fps = 60;
     std::optional<std::filesystem::path> dataDir;  // a fresh temporary folder when absent
     std::filesystem::path assets;                  // the built-in content
+    std::filesystem::path generatedAssets;         // the songs generated at build time; may be empty
 };
 
 // The process exit code: 0 after a match, 2 for bad input (one line on stderr, nothing written).

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
         if (!simDataDir.empty()) sim.dataDir = simDataDir;
         if (lengthOption->count() > 0) sim.musicLength = musicLength;
         sim.assets = assets;
+        // The built-in songs, generated into the build folder from assets/songs.
+        sim.generatedAssets = BOPPER_GENERATED_ASSETS_DIR;
         return bopper::Simulate(sim);
     }
 

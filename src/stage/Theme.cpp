@@ -21,6 +21,18 @@ namespace {
 constexpr std::pair<std::string_view, std::string_view> kSongOpponents[] = {
     {"tutorial", "Character/Companion"},
     {"sample", "Character/ParentsPair"},
+    {"moonlit", "Character/Crooner"},
+    {"smoothtalk", "Character/Crooner"},
+    {"encore", "Character/Crooner"},
+    {"sunday", "Character/ParentsPair"},
+    {"curfew", "Character/ParentsPair"},
+    {"heirloom", "Character/ParentsPair"},
+    {"bootup", "Character/Robot"},
+    {"overclock", "Character/Robot"},
+    {"shutdown", "Character/Robot"},
+    {"cauldron", "Character/Witch"},
+    {"hexline", "Character/Witch"},
+    {"midnight", "Character/Witch"},
 };
 
 std::string Lower(std::string_view text) {
