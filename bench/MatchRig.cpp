@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
+#include "scenes/ServicesObject.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
 #include "services/AdsService.h"
@@ -71,14 +72,7 @@ MatchRig::MatchRig(std::string_view song, std::string_view chartJson, double mus
 
     // The services and the session, as the entry scene would leave them.
     SceneManager& scenes = _engine->GetSceneManager();
-    SceneObject& services = scenes.CreateObject("Services");
-    auto& globalData = services.AddComponent<GlobalDataManager>();
-    services.AddComponent<AdsService>();
-    services.AddComponent<AnalyticManager>();
-    services.AddComponent<FirebaseManager>().resources = &_resources;
-    scenes.DontDestroyOnLoad(services);
-    globalData.SetFirebaseConfig();
-    SessionData& session = globalData.SessionData();
+    SessionData& session = CreateServicesObject(scenes, _resources).globalData->SessionData();
     session.ClearSession();
     session.Mode = ScreenType::SongSelectionMode;
     session.songMode = SongSelectionMode::normal;

@@ -20,6 +20,7 @@
 #include "menus/GlobalDataManager.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/ServicesObject.h"
 #include "services/AdsService.h"
 #include "services/AnalyticManager.h"
 #include "services/FirebaseManager.h"
@@ -200,15 +201,9 @@ int Simulate(const SimulateOptions& options) {
     }
 
     // The services and the session, as the entry scene would leave them.
-    SceneObject& services = engine.GetSceneManager().CreateObject("Services");
-    auto& globalData = services.AddComponent<GlobalDataManager>();
-    services.AddComponent<AdsService>().SetSink(&noAds);
-    services.AddComponent<AnalyticManager>();
-    auto& firebase = services.AddComponent<FirebaseManager>();
-    firebase.resources = &resources;
-    engine.GetSceneManager().DontDestroyOnLoad(services);
-    globalData.SetFirebaseConfig();
-    bopper::SessionData& session = globalData.SessionData();
+    const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
+    services.ads->SetSink(&noAds);
+    bopper::SessionData& session = services.globalData->SessionData();
     session.ClearSession();
     session.Mode = ScreenType::SongSelectionMode;
     session.songMode = difficulty == "easy" ? SongSelectionMode::easy

@@ -2,6 +2,7 @@
 // session as the entry scene leaves them: a session of several songs, defeat and retry, the
 // interstitial pacing, the vocal track's muting, the opponent's own play, pause and resume, the
 // warm arrow pools and a session whose chart is missing.
+#include "scenes/ServicesObject.h"
 #include "scenes/GamePlayScene.h"
 
 #include "corelib/EasyPool.h"
@@ -84,13 +85,10 @@ struct MatchRun {
         resources.AddRoot(BOPPER_ASSETS);
         engine.GetApplication().persistentDataPath = data.Path().string();
 
-        SceneObject& services = engine.GetSceneManager().CreateObject("Services");
-        global = &services.AddComponent<GlobalDataManager>();
-        services.AddComponent<AdsService>().SetSink(&ads);
-        services.AddComponent<AnalyticManager>().SetSink(&analytics);
-        services.AddComponent<FirebaseManager>().resources = &resources;
-        engine.GetSceneManager().DontDestroyOnLoad(services);
-        global->SetFirebaseConfig();
+        const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
+        global = services.globalData;
+        services.ads->SetSink(&ads);
+        services.analytics->SetSink(&analytics);
         SessionData& session = global->SessionData();
         session.ClearSession();
         session.Mode = ScreenType::SongSelectionMode;
