@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/tween/TweenManager.h"
 
 #include <exception>
@@ -25,6 +26,7 @@ Engine::Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned)
     : _ownedPlatform(std::move(owned)),
       _platform(platform ? platform : _ownedPlatform.get()),
       _routines(_time),
+      _renderables(std::make_unique<RenderRegistry>()),
       _scenes(std::make_unique<SceneManager>(*this)),
       _previous(gCurrent),
       _runId(++gRuns) {

@@ -21,6 +21,7 @@ class AudioSystem;
 class Component;
 class HeadlessPlatform;
 class IPlatform;
+class RenderRegistry;
 class SceneManager;
 class TweenManager;
 
@@ -51,6 +52,8 @@ public:
     // AudioSystem::Of find.
     TweenManager& GetTweens() { return *_tweens; }
     AudioSystem& GetAudio() { return *_audio; }
+    // What the frame can draw: the enabled sprite renderers, cameras and canvases.
+    RenderRegistry& GetRenderables() { return *_renderables; }
 
     // One frame. Called from inside a frame it logs an error and does nothing.
     void StepFrame();
@@ -88,6 +91,8 @@ private:
     Application _application;
     RoutineScheduler _routines;
     ComponentLoop _loop;
+    // Before the scenes: their objects leave it as they are destroyed.
+    std::unique_ptr<RenderRegistry> _renderables;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<AudioSystem> _audio;

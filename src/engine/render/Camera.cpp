@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace bopper {
 
@@ -22,6 +23,9 @@ Camera* FirstMainIn(const Scene& scene) {
 }
 
 }  // namespace
+
+void Camera::OnEnable() { RenderRegistry::Add(*this); }
+void Camera::OnDisable() { RenderRegistry::Remove(*this); }
 
 float Camera::Aspect() const {
     if (pixelHeight <= 0) return 1.0f;

@@ -9,8 +9,11 @@
 #include "engine/render/Rect.h"
 #include "engine/render/Vector2.h"
 
+#include <cstddef>
+
 namespace bopper {
 
+class RenderRegistry;
 class SceneManager;
 
 class Camera : public Component {
@@ -34,6 +37,15 @@ public:
     // The first enabled main camera on an active object: persistent objects first, then the
     // active scene, in creation order; nullptr if there is none.
     static Camera* Main(const SceneManager& scenes);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    static constexpr std::size_t kNoRenderSlot = static_cast<std::size_t>(-1);
+    std::size_t _renderSlot = kNoRenderSlot;
 };
 
 }  // namespace bopper

@@ -1,7 +1,8 @@
 // SpriteRenderer: shows a sprite in the world at its object's transform, tinted and flipped,
 // drawn in sorting order (higher in front). Disabling the component hides it. In Sliced and
 // Tiled mode the sprite is stretched or repeated to `size` (world units) instead of its own
-// size, which is how a long note's tail gets its length.
+// size, which is how a long note's tail gets its length. While active and enabled it is in its
+// engine's render registry.
 #pragma once
 
 #include "engine/core/Color.h"
@@ -9,7 +10,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Vector2.h"
 
+#include <cstddef>
+
 namespace bopper {
+
+class RenderRegistry;
 
 class SpriteRenderer : public Component {
 public:
@@ -32,6 +37,15 @@ public:
         if (drawMode != DrawMode::Simple) return size;
         return sprite ? sprite->WorldSize() : Vector2{};
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    static constexpr std::size_t kNoRenderSlot = static_cast<std::size_t>(-1);
+    std::size_t _renderSlot = kNoRenderSlot;
 };
 
 }  // namespace bopper

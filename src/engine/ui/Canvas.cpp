@@ -1,10 +1,15 @@
 // Canvas: the scale from the reference resolution to the screen.
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/RenderRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace bopper {
+
+void Canvas::OnEnable() { RenderRegistry::Add(*this); }
+void Canvas::OnDisable() { RenderRegistry::Remove(*this); }
 
 float Canvas::ScaleFactor() const {
     if (!(screenSize.x > 0.0f && screenSize.y > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))

@@ -8,7 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/render/Vector2.h"
 
+#include <cstddef>
+
 namespace bopper {
+
+class RenderRegistry;
 
 class Canvas : public Component {
 public:
@@ -24,6 +28,15 @@ public:
     float ScaleFactor() const;
     // The screen in canvas units; the reference resolution while the screen has no size.
     Vector2 Size() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    static constexpr std::size_t kNoRenderSlot = static_cast<std::size_t>(-1);
+    std::size_t _renderSlot = kNoRenderSlot;
 };
 
 }  // namespace bopper

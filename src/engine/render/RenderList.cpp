@@ -1,0 +1,253 @@
+// RenderList: gathering a frame's draw commands from the render registry.
+#include "engine/render/RenderList.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bopper {
+namespace {
+
+// More tiles than this in one tiled renderer are drawn stretched instead (a runaway size).
+constexpr int kMaxTiles = 256;
+
+bool Drawable(const SceneObject& object) {
+    return object.IsAlive() && !object.IsDestroyRequested() && object.IsActiveInHierarchy();
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+DrawCommand::Align AlignOf(Text::Alignment alignment) {
+    switch (alignment) {
+        case Text::Alignment::Left: return DrawCommand::Align::Left;
+        case Text::Alignment::Right: return DrawCommand::Align::Right;
+        case Text::Alignment::Center: break;
+    }
+    return DrawCommand::Align::Center;
+}
+
+}  // namespace
+
+Rect DrawCommand::Bounds() const {
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vector2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vector2 DrawCommand::Center() const {
+    return {(corners[0].x + corners[1].x + corners[2].x + corners[3].x) * 0.25f,
+            (corners[0].y + corners[1].y + corners[2].y + corners[3].y) * 0.25f};
+}
+
+const DrawCommand* RenderList::Find(const Component& source) const {
+    for (const DrawCommand& command : _commands) {
+        if (command.source == &source) return &command;
+    }
+    return nullptr;
+}
+
+void RenderList::Build(Engine& engine, int width, int height) {
+    _commands.clear();
+    _width = std::max(0, width);
+    _height = std::max(0, height);
+    if (_width == 0 || _height == 0) return;
+    const RenderRegistry& registry = engine.GetRenderables();
+
+    // The sprites in drawing order, once for every camera.
+    _sprites.clear();
+    for (SpriteRenderer* renderer : registry.SpriteRenderers()) {
+        if (!renderer->IsVisible() || !Drawable(renderer->GetSceneObject())) continue;
+        _sprites.push_back({renderer, renderer->sortingOrder, renderer->GetTransform().Position().z,
+                            renderer->InstanceId()});
+    }
+    std::sort(_sprites.begin(), _sprites.end(), [](const Queued& a, const Queued& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // the camera looks along +z: far ones first
+        return a.serial < b.serial;
+    });
+
+    _cameras.assign(registry.Cameras().begin(), registry.Cameras().end());
+    std::sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->InstanceId() < b->InstanceId();
+    });
+    for (Camera* camera : _cameras) {
+        if (camera->IsActiveAndEnabled() && Drawable(camera->GetSceneObject())) AddWorld(*camera);
+    }
+
+    _canvases.assign(registry.Canvases().begin(), registry.Canvases().end());
+    std::sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->InstanceId() < b->InstanceId();
+    });
+    for (Canvas* canvas : _canvases) {
+        if (canvas->IsActiveAndEnabled() && Drawable(canvas->GetSceneObject())) AddCanvas(*canvas);
+    }
+}
+
+void RenderList::AddWorld(Camera& camera) {
+    camera.pixelWidth = _width;
+    camera.pixelHeight = _height;
+    DrawCommand clear;
+    clear.kind = DrawCommand::Kind::Clear;
+    clear.color = camera.backgroundColor;
+    _commands.push_back(clear);
+
+    const Rect view = camera.OrthographicBounds();
+    if (!(view.width > 0.0f && view.height > 0.0f)) return;
+    const float sx = static_cast<float>(_width) / view.width;
+    const float sy = static_cast<float>(_height) / view.height;
+    const float top = view.y + view.height;
+    auto toScreen = [&](Vector3 world) { return Vector2{(world.x - view.x) * sx, (top - world.y) * sy}; };
+
+    for (const Queued& queued : _sprites) {
+        const auto& renderer = *static_cast<const SpriteRenderer*>(queued.renderer);
+        const Transform& transform = renderer.GetTransform();
+        const Sprite& sprite = *renderer.sprite;
+        const Vector2 size = renderer.DrawnSize();
+        const Vector2 pivot = sprite.Pivot();
+        const float fx = renderer.flipX ? -1.0f : 1.0f, fy = renderer.flipY ? -1.0f : 1.0f;
+        // The object's local frame mapped into the world once: its origin and its two axes.
+        const Vector3 origin = transform.TransformPoint({0.0f, 0.0f, 0.0f});
+        const Vector3 ax = transform.TransformPoint({1.0f, 0.0f, 0.0f}) - origin;
+        const Vector3 ay = transform.TransformPoint({0.0f, 1.0f, 0.0f}) - origin;
+        auto corner = [&](float lx, float ly) {
+            return toScreen(origin + ax * (lx * fx) + ay * (ly * fy));
+        };
+        const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+
+        int tilesX = 1, tilesY = 1;
+        Vector2 tile = size;
+        if (renderer.drawMode == SpriteRenderer::DrawMode::Tiled) {
+            const Vector2 own = sprite.WorldSize();
+            if (own.x > 0.0f && own.y > 0.0f) {
+                const float nx = std::ceil(size.x / own.x - 1e-4f), ny = std::ceil(size.y / own.y - 1e-4f);
+                if (nx >= 1.0f && ny >= 1.0f && nx * ny <= kMaxTiles) {
+                    tilesX = static_cast<int>(nx);
+                    tilesY = static_cast<int>(ny);
+                    tile = own;
+                }
+            }
+        }
+        for (int ty = 0; ty < tilesY; ++ty) {
+            for (int tx = 0; tx < tilesX; ++tx) {
+                const float x0 = left + tile.x * static_cast<float>(tx);
+                const float y0 = bottom + tile.y * static_cast<float>(ty);
+                const float x1 = std::min(x0 + tile.x, left + size.x), y1 = std::min(y0 + tile.y, bottom + size.y);
+                DrawCommand command;
+                command.kind = DrawCommand::Kind::Sprite;
+                command.source = &renderer;
+                command.sprite = &sprite;
+                command.corners = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};
+                // A partial last tile shows the matching part of the sprite.
+                command.uvMax = {tile.x > 0.0f ? (x1 - x0) / tile.x : 1.0f, tile.y > 0.0f ? (y1 - y0) / tile.y : 1.0f};
+                command.color = renderer.color;
+                _commands.push_back(command);
+            }
+        }
+    }
+}
+
+void RenderList::AddCanvas(Canvas& canvas) {
+    canvas.screenSize = {static_cast<float>(_width), static_cast<float>(_height)};
+    const float scale = canvas.ScaleFactor();
+    _clips.clear();
+    _stack.clear();
+    _stack.push_back({&canvas.GetSceneObject(), 0});
+    while (!_stack.empty()) {
+        const Visit visit = _stack.back();
+        _stack.pop_back();
+        if (!Drawable(*visit.object)) continue;
+        _clips.resize(visit.clipDepth);
+        AddElement(*visit.object, canvas, scale);
+        // Children in reverse onto the stack, so the first child is drawn first.
+        const auto& children = visit.object->Children();
+        const std::size_t depth = _clips.size();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) _stack.push_back({*it, depth});
+    }
+}
+
+void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, float scale) {
+    const RectTransform* rectTransform = object.GetComponent<RectTransform>();
+    if (!rectTransform || &object == &canvas.GetSceneObject()) return;
+    Rect rect = rectTransform->CanvasRect();
+    // A scale on the element (a pop-up) grows it about its pivot.
+    const Vector3 lossy = object.GetTransform().LossyScale();
+    if (lossy.x != 1.0f || lossy.y != 1.0f) {
+        const float px = rect.x + rect.width * rectTransform->pivot.x, py = rect.y + rect.height * rectTransform->pivot.y;
+        rect = {px + (rect.x - px) * lossy.x, py + (rect.y - py) * lossy.y, rect.width * lossy.x, rect.height * lossy.y};
+    }
+    const float h = static_cast<float>(_height);
+    auto quad = [&](const Rect& r) {
+        const float x0 = r.x * scale, x1 = (r.x + r.width) * scale;
+        const float y0 = h - r.y * scale, y1 = h - (r.y + r.height) * scale;
+        return std::array<Vector2, 4>{Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x1, y1}, Vector2{x0, y1}};
+    };
+    const bool clipped = !_clips.empty();
+    const PixelRect clip = clipped ? _clips.back() : PixelRect{};
+
+    if (const Image* image = object.GetComponent<Image>(); image && image->IsVisible() && image->color.a > 0.0f) {
+        DrawCommand command;
+        command.kind = image->sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Solid;
+        command.source = image;
+        command.sprite = image->sprite;
+        command.color = image->color;
+        Rect shown = rect;
+        if (image->type == Image::Type::Filled) {
+            const float fill = image->FillAmount();
+            const bool fromEnd = image->fillOrigin == Image::FillOrigin::End;
+            if (image->fillMethod == Image::FillMethod::Horizontal) {
+                shown.width = rect.width * fill;
+                if (fromEnd) shown.x = rect.x + rect.width - shown.width;
+                command.uvMin.x = fromEnd ? 1.0f - fill : 0.0f;
+                command.uvMax.x = fromEnd ? 1.0f : fill;
+            } else {
+                shown.height = rect.height * fill;
+                if (fromEnd) shown.y = rect.y + rect.height - shown.height;
+                command.uvMin.y = fromEnd ? 1.0f - fill : 0.0f;
+                command.uvMax.y = fromEnd ? 1.0f : fill;
+            }
+        }
+        if (shown.width > 0.0f && shown.height > 0.0f) {
+            command.corners = quad(shown);
+            command.clipped = clipped;
+            command.clip = clip;
+            _commands.push_back(command);
+        }
+    }
+    if (const Text* text = object.GetComponent<Text>(); text && text->IsVisible() && !text->text.empty()) {
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::Text;
+        command.source = text;
+        command.corners = quad(rect);
+        command.color = text->color;
+        command.text = text->text;
+        command.fontPixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+        command.textScale = lossy.y;
+        command.align = AlignOf(text->alignment);
+        command.clipped = clipped;
+        command.clip = clip;
+        _commands.push_back(command);
+    }
+    (void)Intersect;
+}
+
+}  // namespace bopper

@@ -1,0 +1,44 @@
+// RenderRegistry: what an engine's frame can draw — the sprite renderers, cameras and canvases that
+// are active and enabled — kept up to date as they are enabled and disabled, so that drawing a
+// frame never walks the scene. Every engine owns one (engine.GetRenderables()); its lists are in no
+// particular order (the render list sorts what it draws).
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace bopper {
+
+class Camera;
+class Canvas;
+class Engine;
+class SpriteRenderer;
+
+class RenderRegistry {
+public:
+    std::span<SpriteRenderer* const> SpriteRenderers() const { return _sprites; }
+    std::span<Camera* const> Cameras() const { return _cameras; }
+    std::span<Canvas* const> Canvases() const { return _canvases; }
+
+    // The registry of the engine running `component`'s object; the components call these from
+    // OnEnable and OnDisable. Removing what is not there does nothing.
+    static void Add(SpriteRenderer& renderer);
+    static void Remove(SpriteRenderer& renderer);
+    static void Add(Camera& camera);
+    static void Remove(Camera& camera);
+    static void Add(Canvas& canvas);
+    static void Remove(Canvas& canvas);
+
+private:
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T& item);
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T& item);
+
+    std::vector<SpriteRenderer*> _sprites;
+    std::vector<Camera*> _cameras;
+    std::vector<Canvas*> _canvases;
+};
+
+}  // namespace bopper
