@@ -3,6 +3,7 @@
 #include "app/Simulate.h"
 
 #include "app/ErrorsOnStderr.h"
+#include "app/GameContent.h"
 #include "app/SimulationInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -42,13 +43,6 @@ int BadInput(const std::string& line) {
     std::cerr << line << "\n";
     return 2;
 }
-
-// A simulation has no advertisements: requests are let go quietly, and no callback runs.
-class NoAds final : public AdsSink {
-public:
-    void RequestInterstitial(InterstitialRequest) override {}
-    void RequestRewardVideo(RewardVideoRequest) override {}
-};
 
 // The headless platform, plus the scripted presses: an event at time t goes in with the input
 // of the frame after the first frame whose published song time reached t.
@@ -144,13 +138,10 @@ int Simulate(const SimulateOptions& options) {
     }
 
     // The content and the shared assets outlive the engine: its teardown still reaches them.
-    Resources resources;
-    resources.AddRoot(options.assets);
-    if (!options.generatedAssets.empty()) resources.AddRoot(options.generatedAssets);
-    AssetStore store;
-    MatchDataAsset& match = CreateMatchAssets(store);
-    ChartLibrary charts(resources, store);
-    Templates templates(resources);
+    GameContent content(options.assets, options.generatedAssets);
+    Resources& resources = content.resources;
+    MatchDataAsset& match = content.match;
+    ChartLibrary& charts = content.charts;
 
     std::string song = options.song, difficulty = options.difficulty;
     SongInfoAsset* chart = nullptr;
@@ -189,7 +180,6 @@ int Simulate(const SimulateOptions& options) {
     StoredSettings::Scope storedSettings(*settings);
     DevTool::OverrideAutoPlayForThisRun(options.autoplay);
 
-    NoAds noAds;
     SimulationPlatform platform(options.fps, std::move(events));
     Engine engine(platform);
     engine.GetApplication().persistentDataPath = dataFolder.string();
@@ -202,7 +192,7 @@ int Simulate(const SimulateOptions& options) {
 
     // The services and the session, as the entry scene would leave them.
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
-    services.ads->SetSink(&noAds);
+    services.ads->SetSink(&content.noAds);
     bopper::SessionData& session = services.globalData->SessionData();
     session.ClearSession();
     session.Mode = ScreenType::SongSelectionMode;
@@ -241,7 +231,7 @@ int Simulate(const SimulateOptions& options) {
         if (started) platform.Published(match.songTime());
     }, watching.Token()));
 
-    RegisterGamePlayScene(engine.GetSceneManager(), GamePlayContent{store, resources, charts, templates});
+    RegisterGamePlayScene(engine.GetSceneManager(), content.Scene());
     engine.GetSceneManager().LoadScene("GamePlay");
 
     // The song, its ready delay and countdown, with room to spare; a run that never ends is a fault.

@@ -1,5 +1,6 @@
 // bopper: the game's command line.
 #include "app/CheckChart.h"
+#include "app/Play.h"
 #include "app/Simulate.h"
 
 #include <CLI/CLI.hpp>
@@ -31,6 +32,26 @@ int main(int argc, char** argv) {
     simulate->add_option("--fps", sim.fps, "Frames per second of the virtual clock")->capture_default_str();
     simulate->add_option("--data-dir", simDataDir, "Data folder (default: a fresh temporary one)");
 
+    // Playing: `bopper play --song NAME`, or `bopper` alone for the Tutorial; the window options
+    // apply to both.
+    bopper::PlayOptions play;
+    std::string playDataDir, screenshot;
+    CLI::App* playCommand = app.add_subcommand("play", "Play one song (default: the Tutorial)");
+    playCommand->add_option("--song", play.song, "Built-in song")->capture_default_str();
+    playCommand->add_option("--difficulty", play.difficulty, "easy, normal or hard")->capture_default_str();
+    for (CLI::App* on : {&app, playCommand}) {
+        on->add_flag("--headless", play.headless, "No window: the virtual clock at full speed");
+        on->add_flag("--autoplay", play.autoplay, "The player's arrows play themselves, for this run only");
+        on->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles)");
+        on->add_option("--screenshot", screenshot, "Write the frame at --at seconds of song time as a PNG, then exit");
+        on->add_option("--at", play.screenshotAt, "Song time of the screenshot, in seconds")->capture_default_str();
+        on->add_option("--width", play.width, "Window or screenshot width in pixels")->capture_default_str();
+        on->add_option("--height", play.height, "Window or screenshot height in pixels")->capture_default_str();
+        on->add_option("--fps", play.fps, "Headless: frames per second of the virtual clock")->capture_default_str();
+        on->add_option("--data-dir", playDataDir, "Data folder (default: the player's own)");
+        on->add_option("--font", play.font, "TrueType font for the labels (default: a system font)");
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -49,6 +70,9 @@ int main(int argc, char** argv) {
         return bopper::Simulate(sim);
     }
 
-    std::cout << app.help();
-    return 0;
+    if (!screenshot.empty()) play.screenshot = screenshot;
+    if (!playDataDir.empty()) play.dataDir = playDataDir;
+    play.assets = assets;
+    play.generatedAssets = BOPPER_GENERATED_ASSETS_DIR;
+    return bopper::Play(play);
 }

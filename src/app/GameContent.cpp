@@ -1,0 +1,22 @@
+// GameContent: the asset roots in the order they override each other.
+#include "app/GameContent.h"
+
+#include "scenes/MatchAssets.h"
+
+namespace bopper {
+namespace {
+
+Resources& WithRoots(Resources& resources, const std::filesystem::path& assets, const std::filesystem::path& generated) {
+    resources.AddRoot(assets);
+    if (!generated.empty()) resources.AddRoot(generated);
+    return resources;
+}
+
+}  // namespace
+
+GameContent::GameContent(const std::filesystem::path& assets, const std::filesystem::path& generated)
+    : match(CreateMatchAssets(store)),
+      charts(WithRoots(resources, assets, generated), store),
+      templates(resources) {}
+
+}  // namespace bopper

@@ -1,0 +1,34 @@
+// `bopper play` (and `bopper` alone): one song as a person plays it — in a window with sound and
+// input, or headless on the virtual clock (asked for, or when no display is available, then with
+// autoplay), printing its progress and result. A screenshot at a song time can be written instead.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bopper {
+
+struct PlayOptions {
+    std::string song = "Tutorial";
+    std::string difficulty = "normal";
+    bool headless = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    // Headless: frames per second of the virtual clock.
+    int fps = 60;
+    // Write the frame at this song time as a PNG and exit.
+    std::optional<std::filesystem::path> screenshot;
+    double screenshotAt = 10.0;
+    std::optional<std::filesystem::path> dataDir;  // the player's data folder when absent
+    std::filesystem::path font;                    // empty: a system font
+    std::filesystem::path assets;
+    std::filesystem::path generatedAssets;
+};
+
+// The process exit code: 0 after the song, 1 when the run failed, 2 for bad input.
+int Play(const PlayOptions& options);
+
+}  // namespace bopper

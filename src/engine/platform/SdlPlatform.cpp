@@ -1,0 +1,168 @@
+// SdlPlatform: the window, its renderer, frame pacing and the window's own events.
+#include "engine/platform/SdlPlatform.h"
+
+#include "engine/audio/IAudioDevice.h"
+#include "engine/log/Log.h"
+#include "engine/render/FrameRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace bopper {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options, std::string* why) {
+    const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
+    const bool asked = driverAsked && *driverAsked;
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (why) *why = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (why) *why = std::string("no display available (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing; only a caller who names one gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!asked && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (why) *why = "no display available (only SDL's " + driver + " video driver works here)";
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    platform->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         std::max(320, options.width), std::max(180, options.height), flags);
+    if (!platform->_window) {
+        if (why) *why = std::string("the window cannot be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(platform->_window, 320, 180);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    platform->_renderer = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!platform->_renderer) {
+        Log::Warning(std::string("[Platform] | no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        platform->_renderer = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!platform->_renderer) {
+        if (why) *why = std::string("the window has no renderer (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(platform->_renderer, &info) == 0) {
+        platform->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info(std::string("[Platform] | window renderer: ") + info.name + (platform->_vsync ? ", vsync" : ", no vsync"));
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(platform->_window, &mode) == 0 && mode.refresh_rate > 0)
+        platform->_refreshRate = mode.refresh_rate;
+    // Sound: the sound card's device comes with the audio module's SDL device.
+    (void)options.audioBufferFrames;
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+    _audio.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+IAudioDevice* SdlPlatform::AudioDevice() { return _audio.get(); }
+
+void SdlPlatform::BeginFrame(int targetFrameRate) {
+    const double now = _clock.Now();
+    // Without vsync (or while minimised, when presenting does not wait) the target rate is the cap.
+    // With it the display paces the loop; a cap a little above its refresh rate still holds a
+    // driver that claims vsync and does not wait.
+    int rate = std::clamp(targetFrameRate, 1, 1000);
+    if (_vsync && !_minimized) rate = std::max(rate, _refreshRate) + std::max(rate, _refreshRate) / 10;
+    const double period = 1.0 / static_cast<double>(rate);
+    if (_nextFrame <= 0.0 || now - _nextFrame > period) _nextFrame = now;  // fell behind: no catching up
+    while (true) {
+        const double left = _nextFrame - _clock.Now();
+        if (left <= 0.0) break;
+        // Sleep most of the wait, then spin the last millisecond for an even beat.
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    }
+    _nextFrame += period;
+}
+
+bool SdlPlatform::HandleWindowEvent(const SDL_Event& event, PlatformEvents& events) {
+    switch (event.type) {
+        case SDL_QUIT:
+            events.OnQuitRequested();
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: events.OnFocusChanged(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: events.OnFocusChanged(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimized = true;
+                    events.OnPauseChanged(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (_minimized) events.OnPauseChanged(false);
+                    _minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (_frames) {
+                        int w = 0, h = 0;
+                        OutputSize(w, h);
+                        _frames->SetTargetSize(w, h);
+                    }
+                    break;
+                default: break;
+            }
+            return true;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                if (!event.key.repeat) ToggleFullscreen();
+                return true;
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void SdlPlatform::PollEvents(PlatformEvents& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (HandleWindowEvent(event, events)) continue;
+    }
+}
+
+void SdlPlatform::Present() { SDL_RenderPresent(_renderer); }
+
+void SdlPlatform::OpenURL(std::string_view url) {
+    const std::string address(url);
+    if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("[Platform] | cannot open '" + address + "': " + SDL_GetError());
+}
+
+void SdlPlatform::OutputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) SDL_GetWindowSize(_window, &width, &height);
+}
+
+void SdlPlatform::AttachRenderer(FrameRenderer* renderer) {
+    _frames = renderer;
+    if (_frames) {
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        _frames->SetTargetSize(w, h);
+    }
+}
+
+bool SdlPlatform::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlPlatform::ToggleFullscreen() {
+    if (SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("[Platform] | fullscreen cannot be changed: ") + SDL_GetError());
+}
+
+}  // namespace bopper

@@ -1,0 +1,76 @@
+// SdlPlatform: the game in a window. A resizable window with an SDL renderer (vsync on; when the
+// display cannot pace frames, the loop waits for the target frame rate itself), F11 and Alt+Enter
+// toggling fullscreen, window focus and minimising reported as focus and pause, the other input
+// events handed to the input module, and the sound card as the audio device.
+//
+// Holds: the window, the renderer, the audio device and the input translation.
+// Publishes (through PlatformEvents): quit, focus, pause and input events.
+#pragma once
+
+#include "engine/platform/IPlatform.h"
+#include "engine/time/RealClock.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace bopper {
+
+class FrameRenderer;
+
+struct SdlPlatformOptions {
+    std::string title = "Bopper";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    // Frames of the sound card's buffer; 0 opens no sound card (the engine's silent device counts frames).
+    int audioBufferFrames = 512;
+};
+
+class SdlPlatform final : public IPlatform {
+public:
+    // nullptr, with `why` filled in, when no window can be opened (no display).
+    static std::unique_ptr<SdlPlatform> Open(const SdlPlatformOptions& options, std::string* why = nullptr);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    const IClock& Clock() const override { return _clock; }
+    // With vsync the renderer's present paces the loop; without it this waits for the frame's turn.
+    void BeginFrame(int targetFrameRate) override;
+    void PollEvents(PlatformEvents& events) override;
+    void Present() override;
+    void OpenURL(std::string_view url) override;
+    IAudioDevice* AudioDevice() override;
+
+    SDL_Renderer* Renderer() const { return _renderer; }
+    SDL_Window* Window() const { return _window; }
+    // The drawable size in pixels.
+    void OutputSize(int& width, int& height) const;
+    // Told of every change of the window's size.
+    void AttachRenderer(FrameRenderer* renderer);
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    bool HasVsync() const { return _vsync; }
+
+private:
+    SdlPlatform() = default;
+    // True when the platform handled the event itself.
+    bool HandleWindowEvent(const SDL_Event& event, PlatformEvents& events);
+
+    RealClock _clock;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    FrameRenderer* _frames = nullptr;
+    std::unique_ptr<IAudioDevice> _audio;
+    bool _vsync = false;
+    bool _minimized = false;
+    int _refreshRate = 60;
+    double _nextFrame = 0.0;
+};
+
+}  // namespace bopper
