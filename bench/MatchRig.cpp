@@ -45,6 +45,7 @@ MatchRig::MatchRig(std::string_view song, std::string_view chartJson, double mus
         return;
     }
     _resources.AddRoot(BOPPER_ASSETS_DIR);
+    _resources.AddRoot(BOPPER_GENERATED_ASSETS_DIR);  // the generated pictures and songs
     _match = &CreateMatchAssets(_store);
 
     const std::string songName(song);

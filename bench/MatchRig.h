@@ -79,6 +79,7 @@ public:
     std::int64_t Judgements(bool player) const;
 
     Engine& GetEngine() { return *_engine; }
+    const Resources& GetResources() const { return _resources; }
     MatchDataAsset& Match() { return *_match; }
     const LogCounter& Logs() const { return _logs; }
 
