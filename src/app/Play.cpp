@@ -9,9 +9,13 @@
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
@@ -29,6 +33,27 @@ namespace bopper {
 namespace {
 
 constexpr double kProgressEvery = 10.0;  // seconds of song time between progress lines
+
+constexpr double kMessageSeconds = 4.0;
+
+// A line of text on a dark screen for `seconds` of real time, or until the window is closed.
+void ShowMessage(Engine& engine, const std::string& text, double seconds) {
+    Scene& scene = engine.GetSceneManager().ActiveScene();
+    SceneObject& cameraObject = scene.CreateObject("MessageCamera");
+    cameraObject.GetTransform().localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponent<Camera>().backgroundColor = {0.08f, 0.05f, 0.12f, 1.0f};
+    SceneObject& canvas = scene.CreateObject("MessageCanvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& line = canvas.CreateChild("Message");
+    auto& rect = line.AddComponent<RectTransform>();
+    rect.sizeDelta = {1600.0f, 400.0f};
+    auto& label = line.AddComponent<Text>();
+    label.text = text;
+    label.color = Color::White();
+    label.fontSize = 48;
+    const double until = engine.GetTime().realtimeSinceStartup + seconds;
+    while (!engine.GetApplication().IsQuitRequested() && engine.GetTime().realtimeSinceStartup < until) engine.StepFrame();
+}
 
 int BadInput(const std::string& line) {
     std::cerr << line << "\n";
@@ -93,6 +118,16 @@ int Play(const PlayOptions& options) {
         offscreen.emplace(options.width, options.height);
         if (!offscreen->IsValid()) return 1;
         frames.emplace(engine, offscreen->Renderer(), content.resources, options.width, options.height, options.font);
+    }
+
+    // A song whose music cannot be played does not start: the player is told, and the run goes
+    // back to where it came from (until the menus exist, that ends it).
+    if (!chart->inst) {
+        const std::string message = "The music of " + options.song + " cannot be played (see bopper.log in " +
+                                    data.path.string() + "); the song does not start.";
+        std::cerr << "play: " << message << "\n";
+        if (window) ShowMessage(engine, message, kMessageSeconds);
+        return 1;
     }
 
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);

@@ -4,6 +4,7 @@
 #include "engine/audio/IAudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/time/Time.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,19 @@
 #include <string>
 
 namespace bopper {
+namespace {
+
+// Without a sound card the song clock still follows real time: silence, a millisecond a tick.
+class SilentRealTimeDevice final : public IAudioDevice {
+public:
+    int Frequency() const override { return 44100; }
+    int Channels() const override { return 2; }
+    double TickRate() const override { return 1000.0; }
+    double PlayedTicks(const Time& time) override { return time.realtimeSinceStartup * 1000.0; }
+    void Attach(AudioMixer*) override {}
+};
+
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options, std::string* why) {
     const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
@@ -61,6 +75,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
         platform->_refreshRate = mode.refresh_rate;
     // Sound: the sound card's device comes with the audio module's SDL device.
     (void)options.audioBufferFrames;
+    if (!platform->_audio) platform->_audio = std::make_unique<SilentRealTimeDevice>();
     return platform;
 }
 
