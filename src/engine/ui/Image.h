@@ -28,6 +28,9 @@ public:
     float FillAmount() const { return _fillAmount; }
 
     bool IsVisible() const { return IsActiveAndEnabled(); }
+    // Sizes the element's rectangle to the sprite's own pixels (canvas units at the reference
+    // resolution); without a sprite or a RectTransform nothing changes.
+    void SetNativeSize();
 
 private:
     float _fillAmount = 1.0f;
