@@ -3,14 +3,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +180,7 @@ void RenderList::AddCanvas(Canvas& canvas) {
         _stack.pop_back();
         if (!Drawable(*visit.object)) continue;
         _clips.resize(visit.clipDepth);
-        AddElement(*visit.object, canvas, scale);
+        AddElement(*visit.object, canvas, scale, canvas.GetEngine().GetTime().unscaledTime);
         // Children in reverse onto the stack, so the first child is drawn first.
         const auto& children = visit.object->Children();
         const std::size_t depth = _clips.size();
@@ -185,7 +188,7 @@ void RenderList::AddCanvas(Canvas& canvas) {
     }
 }
 
-void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, float scale) {
+void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, float scale, double unscaledTime) {
     const RectTransform* rectTransform = object.GetComponent<RectTransform>();
     if (!rectTransform || &object == &canvas.GetSceneObject()) return;
     Rect rect = rectTransform->CanvasRect();
@@ -203,8 +206,21 @@ void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, flo
     };
     const bool clipped = !_clips.empty();
     const PixelRect clip = clipped ? _clips.back() : PixelRect{};
+    // A mask clips its children (and deeper) to its rectangle; its own picture shows if asked.
+    const Mask* mask = object.GetComponent<Mask>();
+    const bool masking = mask && mask->IsActiveAndEnabled();
+    if (masking) {
+        const auto x0 = static_cast<int>(std::floor(rect.x * scale));
+        const auto x1 = static_cast<int>(std::ceil((rect.x + rect.width) * scale));
+        const auto y0 = static_cast<int>(std::floor(h - (rect.y + rect.height) * scale));
+        const auto y1 = static_cast<int>(std::ceil(h - rect.y * scale));
+        PixelRect own{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        _clips.push_back(clipped ? Intersect(clip, own) : own);
+    }
+    const bool showGraphic = !masking || mask->showMaskGraphic;
 
-    if (const Image* image = object.GetComponent<Image>(); image && image->IsVisible() && image->color.a > 0.0f) {
+    if (const Image* image = object.GetComponent<Image>();
+        showGraphic && image && image->IsVisible() && image->color.a > 0.0f) {
         DrawCommand command;
         command.kind = image->sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Solid;
         command.source = image;
@@ -233,6 +249,26 @@ void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, flo
             _commands.push_back(command);
         }
     }
+    if (const TextField* field = object.GetComponent<TextField>(); field && field->IsActiveAndEnabled()) {
+        // While focused the placeholder gives way to the caret.
+        const bool placeholder = field->IsShowingPlaceholder() && !field->IsFocused();
+        const bool caret = field->IsFocused() && field->CaretVisible(unscaledTime);
+        if (!placeholder || !field->placeholder.empty() || caret) {
+            DrawCommand command;
+            command.kind = DrawCommand::Kind::Text;
+            command.source = field;
+            command.corners = quad(rect);
+            command.color = placeholder ? field->placeholderColor : field->textColor;
+            command.text = placeholder ? std::string_view(field->placeholder) : std::string_view(field->Text());
+            command.fontPixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(field->fontSize) * scale)));
+            command.textScale = lossy.y;
+            command.align = DrawCommand::Align::Left;
+            command.caret = caret;
+            command.clipped = clipped;
+            command.clip = clip;
+            _commands.push_back(command);
+        }
+    }
     if (const Text* text = object.GetComponent<Text>(); text && text->IsVisible() && !text->text.empty()) {
         DrawCommand command;
         command.kind = DrawCommand::Kind::Text;
@@ -247,7 +283,6 @@ void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, flo
         command.clip = clip;
         _commands.push_back(command);
     }
-    (void)Intersect;
 }
 
 }  // namespace bopper

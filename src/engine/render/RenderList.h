@@ -1,6 +1,7 @@
 // RenderList: what one frame shows, as a flat list of draw commands in drawing order — each
 // camera's clear and its sprites (by sorting order, then farthest first), then each canvas's
-// elements (by canvas order, then parents before children, earlier siblings first). Built from
+// elements (by canvas order, then parents before children, earlier siblings first), each clipped
+// by the masks above it. Built from
 // the engine's render registry for a target of a given size in pixels; the backend draws it and
 // tests read it to check what a person would see. Building writes the target's size into the
 // cameras and canvases (their aspect and scale follow the screen). Steady-state builds allocate
@@ -62,6 +63,8 @@ struct DrawCommand {
     int fontPixels = 0;
     float textScale = 1.0f;
     Align align = Align::Center;
+    // Text: a text field's caret goes at the end of the words.
+    bool caret = false;
     bool clipped = false;
     PixelRect clip;
 
@@ -85,7 +88,7 @@ public:
 private:
     void AddWorld(Camera& camera);
     void AddCanvas(Canvas& canvas);
-    void AddElement(const SceneObject& object, const Canvas& canvas, float scale);
+    void AddElement(const SceneObject& object, const Canvas& canvas, float scale, double unscaledTime);
 
     std::vector<DrawCommand> _commands;
     std::vector<Camera*> _cameras;

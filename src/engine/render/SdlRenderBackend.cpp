@@ -194,6 +194,19 @@ void SdlRenderBackend::Flush() {
 
 void SdlRenderBackend::DrawText(const DrawCommand& command) {
     const Rect bounds = command.Bounds();
+    const float scale = command.textScale > 0.0f ? command.textScale : 1.0f;
+    const SDL_Color c = ToSdl(command.color);
+    auto drawCaret = [&](float x) {
+        if (!command.caret) return;
+        const float h = static_cast<float>(command.fontPixels) * scale;
+        const SDL_FRect bar{x + 1.0f, bounds.y + (bounds.height - h) * 0.5f, std::max(2.0f, h * 0.06f), h};
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(_renderer, &bar);
+    };
+    if (command.text.empty()) {
+        drawCaret(bounds.x);
+        return;
+    }
     const Label* label = LabelOf(command);
     if (!label) {
         // No font: a hollow magenta box where the words would be.
@@ -202,16 +215,15 @@ void SdlRenderBackend::DrawText(const DrawCommand& command) {
         SDL_RenderDrawRectF(_renderer, &box);
         return;
     }
-    const float scale = command.textScale > 0.0f ? command.textScale : 1.0f;
     const float w = static_cast<float>(label->width) * scale, h = static_cast<float>(label->height) * scale;
     float x = bounds.x + (bounds.width - w) * 0.5f;
     if (command.align == DrawCommand::Align::Left) x = bounds.x;
     if (command.align == DrawCommand::Align::Right) x = bounds.x + bounds.width - w;
     const SDL_FRect dest{x, bounds.y + (bounds.height - h) * 0.5f, w, h};
-    const SDL_Color c = ToSdl(command.color);
     SDL_SetTextureColorMod(label->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(label->texture, c.a);
     SDL_RenderCopyF(_renderer, label->texture, nullptr, &dest);
+    drawCaret(x + w);
 }
 
 void SdlRenderBackend::Draw(const RenderList& list) {

@@ -15,8 +15,10 @@
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -171,6 +173,53 @@ TEST(RenderListTest, CanvasElementsScaleFromTheReferenceAndFill) {
     world.list.Build(world.engine, 960, 540);
     EXPECT_EQ(world.list.Find(text)->fontPixels, 18);
     EXPECT_FLOAT_EQ(world.list.Find(text)->textScale, 2.0f);
+}
+
+TEST(RenderListTest, MasksClipWhatIsUnderThemAndFieldsShowPlaceholderOrCaret) {
+    World world;
+    SceneObject& root = world.engine.GetSceneManager().CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    auto element = [&](SceneObject& parent, const char* name, Vector2 position, Vector2 size) -> SceneObject& {
+        SceneObject& o = parent.CreateChild(name);
+        auto& r = o.AddComponent<RectTransform>();
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+        return o;
+    };
+    // At the reference size: a 400 × 200 viewport at the centre, a list item sticking out below it.
+    SceneObject& viewport = element(root, "Viewport", {0, 0}, {400, 200});
+    viewport.AddComponent<Mask>().showMaskGraphic = false;
+    viewport.AddComponent<Image>();
+    SceneObject& item = element(viewport, "Item", {0, -150}, {300, 200});
+    auto& itemImage = item.AddComponent<Image>();
+    SceneObject& field = element(root, "Name", {0, 300}, {600, 80});
+    auto& input = field.AddComponent<TextField>();
+    input.placeholder = "Your name";
+
+    world.list.Build(world.engine, 1920, 1080);
+    EXPECT_EQ(world.list.Find(*viewport.GetComponent<Image>()), nullptr);  // the mask's own picture is hidden
+    const DrawCommand* clipped = world.list.Find(itemImage);
+    ASSERT_NE(clipped, nullptr);
+    EXPECT_TRUE(clipped->clipped);
+    EXPECT_EQ(clipped->clip.x, 760);
+    EXPECT_EQ(clipped->clip.y, 440);
+    EXPECT_EQ(clipped->clip.width, 400);
+    EXPECT_EQ(clipped->clip.height, 200);
+    const DrawCommand* shown = world.list.Find(input);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, "Your name");
+    EXPECT_FALSE(shown->caret);
+
+    // Focused: the placeholder gives way to the caret (shown in the first half second).
+    ASSERT_TRUE(input.Focus());
+    world.engine.StepFrame();
+    world.list.Build(world.engine, 1920, 1080);
+    ASSERT_NE(world.list.Find(input), nullptr);
+    EXPECT_EQ(world.list.Find(input)->text, "");
+    EXPECT_TRUE(world.list.Find(input)->caret);
+    input.InsertText("Ada");
+    world.list.Build(world.engine, 1920, 1080);
+    EXPECT_EQ(world.list.Find(input)->text, "Ada");
 }
 
 // Offscreen drawing: a red texture on disk, a missing one, and a label.
