@@ -6,6 +6,7 @@
 #include "app/LogFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
@@ -162,6 +163,7 @@ int Play(const PlayOptions& options) {
                                  Delegate<void()>::FromCallable(&watching, &started, [&] { started = true; }, watching.Token()));
     // After the frame is drawn: the progress line, and the screenshot once its time has come.
     engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &nextProgress, [&] {
+        if (window) window->SetTextInput(engine.GetInput().WantsTextInput());
         if (!started) return;
         const double songTime = match.songTime();
         if (headless && songTime >= nextProgress) {

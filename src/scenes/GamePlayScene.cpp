@@ -27,6 +27,7 @@
 #include "match/InputController.h"
 #include "match/KeyInputVS.h"
 #include "match/LaneComponents.h"
+#include "match/LaneKeyInput.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/TimelineRig.h"
 #include "stage/AccuracyUpdate.h"
@@ -427,6 +428,7 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     hud.home->onClick.Add(game.Listener<&GameController::OnClickHome>());
     hud.nextTrack->onClick.Add(game.Listener<&GameController::OnClickNextTrack>());
     hud.nextTrackHomeButton->onClick.Add(game.Listener<&GameController::OnClickHome>());
+    AddLaneKeyInput(flow, match, game);
     flow.SetActive(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderRegistry.h"
@@ -38,6 +39,7 @@ Engine::Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned)
     } else {
         _audio = std::make_unique<AudioSystem>(*this);  // a silent device of its own (warns off headless)
     }
+    _input = std::make_unique<InputSystem>(*this);
     gCurrent = this;
 }
 
@@ -46,6 +48,7 @@ Engine::~Engine() {
     // Objects first: their OnDestroy may still kill tweens and stop sources.
     _scenes->DestroyAll();
     _scenes.reset();
+    _input.reset();
     _audio.reset();
     _tweens.reset();
     if (gCurrent == this) gCurrent = _previous;
@@ -66,6 +69,7 @@ void Engine::StepFrame() {
     _inFrame = true;
     _platform->BeginFrame(_application.targetFrameRate);
     _time.Tick(_platform->Clock().Now());
+    _input->BeginFrame();
     _platform->PollEvents(*this);
     _loop.RunStart();
     _loop.RunUpdate();
@@ -102,6 +106,7 @@ void Engine::OnQuitRequested() { _application.Quit(); }
 
 void Engine::OnFocusChanged(bool hasFocus) {
     _application._focused = hasFocus;
+    _input->HandleFocus(hasFocus);  // what was held is let go before the components hear of it
     _scenes->Broadcast(&Component::OnApplicationFocus, hasFocus, "OnApplicationFocus");
 }
 
@@ -109,5 +114,14 @@ void Engine::OnPauseChanged(bool paused) {
     _application._paused = paused;
     _scenes->Broadcast(&Component::OnApplicationPause, paused, "OnApplicationPause");
 }
+
+void Engine::OnScreenResized(Vector2 size) { _input->SetScreenSize(size); }
+void Engine::OnKey(const KeyEvent& event) { _input->HandleKey(event); }
+void Engine::OnPointer(const PointerEvent& event) { _input->HandlePointer(event); }
+void Engine::OnWheel(const WheelEvent& event) { _input->HandleWheel(event); }
+void Engine::OnTextInput(std::string_view utf8) { _input->HandleText(utf8); }
+void Engine::OnControllerButton(const ControllerButtonEvent& event) { _input->HandleControllerButton(event); }
+void Engine::OnControllerAdded(int controllerId) { _input->HandleControllerAdded(controllerId); }
+void Engine::OnControllerRemoved(int controllerId) { _input->HandleControllerRemoved(controllerId); }
 
 }  // namespace bopper

@@ -1,8 +1,8 @@
 // Engine: owns the frame times, the scenes, the application state, the routine scheduler, the
-// tween manager, the audio system (on the platform's sound output) and the loop's link to the
-// platform, and runs one frame in a fixed order: clock tick, platform events, Start of new
-// components, Update, due routines, tweens, render, end-of-frame routines, deferred destroys,
-// pending scene load.
+// tween manager, the audio system (on the platform's sound output), the input system (fed by the
+// platform's events) and the loop's link to the platform, and runs one frame in a fixed order:
+// clock tick, platform events, Start of new components, Update, due routines, tweens, render,
+// end-of-frame routines, deferred destroys, pending scene load.
 #pragma once
 
 #include "engine/core/Application.h"
@@ -21,6 +21,7 @@ class AudioSystem;
 class Component;
 class HeadlessPlatform;
 class IPlatform;
+class InputSystem;
 class RenderRegistry;
 class SceneManager;
 class TweenManager;
@@ -52,6 +53,8 @@ public:
     // AudioSystem::Of find.
     TweenManager& GetTweens() { return *_tweens; }
     AudioSystem& GetAudio() { return *_audio; }
+    // Made with the engine; the platform's input events reach it in the events phase.
+    InputSystem& GetInput() { return *_input; }
     // What the frame can draw: the enabled sprite renderers, cameras and canvases.
     RenderRegistry& GetRenderables() { return *_renderables; }
 
@@ -79,6 +82,14 @@ private:
     void OnQuitRequested() override;
     void OnFocusChanged(bool hasFocus) override;
     void OnPauseChanged(bool paused) override;
+    void OnScreenResized(Vector2 size) override;
+    void OnKey(const KeyEvent& event) override;
+    void OnPointer(const PointerEvent& event) override;
+    void OnWheel(const WheelEvent& event) override;
+    void OnTextInput(std::string_view utf8) override;
+    void OnControllerButton(const ControllerButtonEvent& event) override;
+    void OnControllerAdded(int controllerId) override;
+    void OnControllerRemoved(int controllerId) override;
     void RunPhase(const ListenerList<void()>& phase, const char* name);
 
     // Numbers objects and components for the whole process, so ids never repeat across engines.
@@ -96,6 +107,7 @@ private:
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<InputSystem> _input;
     Engine* _previous = nullptr;
     std::uint64_t _runId = 0;
     bool _inFrame = false;

@@ -2,6 +2,7 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/audio/IAudioDevice.h"
+#include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/time/Time.h"
@@ -55,6 +56,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
         return nullptr;
     }
     SDL_SetWindowMinimumSize(platform->_window, 320, 180);
+    platform->_input = std::make_unique<SdlInput>();
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(platform->_window, &windowWidth, &windowHeight);
+    platform->_input->SetWindowSize(windowWidth, windowHeight);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     platform->_renderer = SDL_CreateRenderer(platform->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!platform->_renderer) {
@@ -81,6 +86,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
 
 SdlPlatform::~SdlPlatform() {
     _audio.reset();
+    _input.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -124,6 +130,8 @@ bool SdlPlatform::HandleWindowEvent(const SDL_Event& event, PlatformEvents& even
                     _minimized = false;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // Pointer positions come in window units; the drawing in pixels.
+                    if (_input) _input->SetWindowSize(event.window.data1, event.window.data2);
                     if (_frames) {
                         int w = 0, h = 0;
                         OutputSize(w, h);
@@ -150,7 +158,12 @@ void SdlPlatform::PollEvents(PlatformEvents& events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (HandleWindowEvent(event, events)) continue;
+        if (_input) _input->Translate(event, events);
     }
+}
+
+void SdlPlatform::SetTextInput(bool wanted) {
+    if (_input) _input->SetTextInput(wanted);
 }
 
 void SdlPlatform::Present() { SDL_RenderPresent(_renderer); }

@@ -20,6 +20,7 @@ union SDL_Event;
 namespace bopper {
 
 class FrameRenderer;
+class SdlInput;
 
 struct SdlPlatformOptions {
     std::string title = "Bopper";
@@ -56,6 +57,9 @@ public:
     void ToggleFullscreen();
     bool IsFullscreen() const;
     bool HasVsync() const { return _vsync; }
+    // Starts or stops text input (an on-screen keyboard where there is one) when it changes; the
+    // game passes its input system's WantsTextInput() once a frame.
+    void SetTextInput(bool wanted);
 
 private:
     SdlPlatform() = default;
@@ -67,6 +71,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     FrameRenderer* _frames = nullptr;
     std::unique_ptr<IAudioDevice> _audio;
+    std::unique_ptr<SdlInput> _input;
     bool _vsync = false;
     bool _minimized = false;
     int _refreshRate = 60;
