@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs bopper with the given arguments; with none, the main job:
-# the summary of the sample chart.
+# Sets up, builds and runs bopper with the given arguments; with none, the game itself: the
+# Tutorial in a window, or headless with autoplay when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh >/dev/null
-if [ $# -eq 0 ]; then
-  set -- check-chart assets/SongData/Sample_normal.json
-fi
 exec build/src/app/bopper "$@"
