@@ -4,6 +4,7 @@
 
 #include "app/GameContent.h"
 #include "app/LogFile.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -89,7 +90,7 @@ int Play(const PlayOptions& options) {
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.fullscreen = options.fullscreen;
-        windowOptions.audioBufferFrames = settings->GetInt("audio.bufferFrames", 512);
+        windowOptions.audioBufferFrames = SdlAudioDevice::BufferFramesSetting(*settings);
         std::string why;
         window = SdlPlatform::Open(windowOptions, &why);
         if (!window) {

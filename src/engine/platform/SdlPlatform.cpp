@@ -2,6 +2,7 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/audio/IAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameRenderer.h"
@@ -78,9 +79,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(platform->_window, &mode) == 0 && mode.refresh_rate > 0)
         platform->_refreshRate = mode.refresh_rate;
-    // Sound: the sound card's device comes with the audio module's SDL device.
-    (void)options.audioBufferFrames;
-    if (!platform->_audio) platform->_audio = std::make_unique<SilentRealTimeDevice>();
+    // Sound: the sound card, or a silent clock that still follows real time.
+    if (options.audioBufferFrames > 0) {
+        SdlAudioDevice::Options audio;
+        audio.bufferFrames = SdlAudioDevice::CheckedBufferFrames(options.audioBufferFrames);
+        platform->_audio = SdlAudioDevice::Open(audio);
+    }
+    if (!platform->_audio) {
+        Log::Warning("[Platform] | no sound card: the game is silent and its song clock follows real time");
+        platform->_audio = std::make_unique<SilentRealTimeDevice>();
+    }
     return platform;
 }
 
