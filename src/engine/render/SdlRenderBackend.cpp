@@ -82,8 +82,6 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const Resources& reso
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _placeholder.texture = MakePlaceholder(_renderer);
     _placeholder.width = _placeholder.height = kPlaceholderSize;
-    _vertices.reserve(4 * 1024);
-    _indices.reserve(6 * 1024);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -176,20 +174,70 @@ SdlRenderBackend::Label* SdlRenderBackend::LabelOf(const DrawCommand& command) {
 }
 
 void SdlRenderBackend::SetClip(const DrawCommand& command) {
+    const bool same = command.clipped == _clipped &&
+                      (!command.clipped || (command.clip.x == _clip.x && command.clip.y == _clip.y &&
+                                            command.clip.width == _clip.width && command.clip.height == _clip.height));
+    if (same && _clipKnown) return;
     if (command.clipped) {
         const SDL_Rect clip{command.clip.x, command.clip.y, command.clip.width, command.clip.height};
         SDL_RenderSetClipRect(_renderer, &clip);
     } else {
         SDL_RenderSetClipRect(_renderer, nullptr);
     }
+    _clipped = command.clipped;
+    _clip = command.clip;
+    _clipKnown = true;
 }
 
-void SdlRenderBackend::Flush() {
-    if (_indices.empty()) return;
-    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
-                       static_cast<int>(_indices.size()));
-    _vertices.clear();
-    _indices.clear();
+void SdlRenderBackend::DrawSprite(const DrawCommand& command) {
+    const Texture& t = command.sprite ? TextureOf(*command.sprite) : _placeholder;
+    if (!t.texture) return;
+    // Sprite quads are rectangles (turned, scaled, mirrored): drawn as a copy with an angle and a
+    // flip, which every renderer draws alike — the software renderer's triangles go wrong on
+    // turned quads and on large ones reaching past the target.
+    const Vector2 c0 = command.corners[0], c1 = command.corners[1], c3 = command.corners[3];
+    const Vector2 across = c1 - c0, up = c3 - c0;
+    const float width = std::sqrt(across.x * across.x + across.y * across.y);
+    const float height = std::sqrt(up.x * up.x + up.y * up.y);
+    if (!(width > 0.0f && height > 0.0f)) return;
+    // Unmirrored, "up" is a quarter turn anticlockwise on screen from "across" (y points down).
+    const bool mirrored = across.x * up.y - across.y * up.x > 0.0f;
+    const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979323846;
+    const Vector2 center = command.Center();
+    const SDL_FRect dest{center.x - width * 0.5f, center.y - height * 0.5f, width, height};
+
+    SDL_Rect source{0, 0, t.width, t.height};
+    if (command.sprite && t.texture != _placeholder.texture) {
+        const bopper::Rect& r = command.sprite->PixelRect();
+        const float u0 = std::min(command.uvMin.x, command.uvMax.x), u1 = std::max(command.uvMin.x, command.uvMax.x);
+        const float v0 = std::min(command.uvMin.y, command.uvMax.y), v1 = std::max(command.uvMin.y, command.uvMax.y);
+        // Rows count from the image's top; uv from the sprite's bottom.
+        source.x = static_cast<int>(std::lround(r.x + u0 * r.width));
+        source.w = std::max(1, static_cast<int>(std::lround((u1 - u0) * r.width)));
+        source.y = static_cast<int>(std::lround(r.y + (1.0f - v1) * r.height));
+        source.h = std::max(1, static_cast<int>(std::lround((v1 - v0) * r.height)));
+    }
+    const SDL_Color c = ToSdl(command.color);
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    SDL_RenderCopyExF(_renderer, t.texture, &source, &dest, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderBackend::DrawSolid(const DrawCommand& command) {
+    const SDL_Color c = ToSdl(command.color);
+    const auto& q = command.corners;
+    if (q[0].y == q[1].y && q[0].x == q[3].x) {
+        const Rect b = command.Bounds();
+        const SDL_FRect box{b.x, b.y, b.width, b.height};
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(_renderer, &box);
+        return;
+    }
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{q[i].x, q[i].y}, c, {0.0f, 0.0f}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, nullptr, vertices, 4, kIndices, 6);
 }
 
 void SdlRenderBackend::DrawText(const DrawCommand& command) {
@@ -228,72 +276,31 @@ void SdlRenderBackend::DrawText(const DrawCommand& command) {
 
 void SdlRenderBackend::Draw(const RenderList& list) {
     ++_frame;
-    _vertices.clear();
-    _indices.clear();
-    _batchTexture = nullptr;
-    _batchClipped = false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    bool clipSet = false;
+    _clipKnown = false;
     for (const DrawCommand& command : list.Commands()) {
-        if (command.kind == DrawCommand::Kind::Clear) {
-            Flush();
-            const SDL_Color c = ToSdl(command.color);
-            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-            SDL_RenderSetClipRect(_renderer, nullptr);
-            clipSet = false;
-            SDL_RenderClear(_renderer);
-            continue;
-        }
-        const bool sameClip = command.clipped == _batchClipped &&
-                              (!command.clipped || (command.clip.x == _batchClip.x && command.clip.y == _batchClip.y &&
-                                                    command.clip.width == _batchClip.width &&
-                                                    command.clip.height == _batchClip.height));
-        if (command.kind == DrawCommand::Kind::Text) {
-            Flush();
-            SetClip(command);
-            clipSet = true;
-            _batchClipped = command.clipped;
-            _batchClip = command.clip;
-            DrawText(command);
-            continue;
-        }
-        SDL_Texture* texture = nullptr;
-        float u0 = 0.0f, v0 = 1.0f, u1 = 1.0f, v1 = 0.0f;  // texture coordinates of uv (0, 0) and (1, 1)
-        if (command.kind == DrawCommand::Kind::Sprite && command.sprite) {
-            const Texture& t = TextureOf(*command.sprite);
-            texture = t.texture;
-            if (texture != _placeholder.texture && t.width > 0 && t.height > 0) {
-                const bopper::Rect& r = command.sprite->PixelRect();
-                u0 = r.x / static_cast<float>(t.width);
-                u1 = (r.x + r.width) / static_cast<float>(t.width);
-                v0 = (r.y + r.height) / static_cast<float>(t.height);  // the sprite's bottom row
-                v1 = r.y / static_cast<float>(t.height);
+        switch (command.kind) {
+            case DrawCommand::Kind::Clear: {
+                const SDL_Color c = ToSdl(command.color);
+                SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+                SDL_RenderSetClipRect(_renderer, nullptr);
+                _clipKnown = false;
+                SDL_RenderClear(_renderer);
+                break;
             }
+            case DrawCommand::Kind::Sprite:
+                SetClip(command);
+                DrawSprite(command);
+                break;
+            case DrawCommand::Kind::Solid:
+                SetClip(command);
+                DrawSolid(command);
+                break;
+            case DrawCommand::Kind::Text:
+                SetClip(command);
+                DrawText(command);
+                break;
         }
-        if (texture != _batchTexture || !sameClip || !clipSet) {
-            Flush();
-            _batchTexture = texture;
-            SetClip(command);
-            clipSet = true;
-            _batchClipped = command.clipped;
-            _batchClip = command.clip;
-        }
-        const SDL_Color color = ToSdl(command.color);
-        const Vector2 uv[4] = {{command.uvMin.x, command.uvMin.y},
-                               {command.uvMax.x, command.uvMin.y},
-                               {command.uvMax.x, command.uvMax.y},
-                               {command.uvMin.x, command.uvMax.y}};
-        const int base = static_cast<int>(_vertices.size());
-        for (int i = 0; i < 4; ++i) {
-            SDL_Vertex vertex;
-            vertex.position = {command.corners[i].x, command.corners[i].y};
-            vertex.color = color;
-            vertex.tex_coord = {u0 + (u1 - u0) * uv[i].x, v0 + (v1 - v0) * uv[i].y};
-            _vertices.push_back(vertex);
-        }
-        for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
     }
-    Flush();
     SDL_RenderSetClipRect(_renderer, nullptr);
     // Pictures of labels no longer shown go after a while.
     if (_frame % 30 == 0) {

@@ -2,8 +2,7 @@
 // on a surface for tests and screenshots. Holds the textures it has loaded (PNG files found by
 // resource path in the content's roots, kept for its life), a placeholder for a texture or font
 // that is missing (an error names the path once), and text pictured with SDL2_ttf in a font found
-// on the system at run time (overridable). Sprites sharing a texture are drawn in one batch;
-// steady-state frames allocate nothing (a label's picture is made again only when it changes).
+// on the system at run time (overridable). Steady-state frames allocate nothing (a label's picture is made again only when it changes).
 #pragma once
 
 #include "engine/render/RenderList.h"
@@ -18,7 +17,6 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
-struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace bopper {
@@ -70,7 +68,9 @@ private:
     TTF_Font* FontOf(int pixels);
     Label* LabelOf(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
-    void Flush();
+    void DrawSprite(const DrawCommand& command);
+    void DrawSolid(const DrawCommand& command);
+    // Sets the renderer's clip when it differs from the last one set.
     void SetClip(const DrawCommand& command);
 
     SDL_Renderer* _renderer;
@@ -84,12 +84,9 @@ private:
     Texture _placeholder;
     std::size_t _missing = 0;
     std::uint64_t _frame = 0;
-    // The batch being gathered: vertices of consecutive sprites on one texture under one clip.
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
-    SDL_Texture* _batchTexture = nullptr;
-    bool _batchClipped = false;
-    PixelRect _batchClip;
+    bool _clipKnown = false;
+    bool _clipped = false;
+    PixelRect _clip;
     bool _ttfReady = false;
     bool _imgReady = false;
 };
