@@ -11,7 +11,21 @@ void CountDownController::Awake() {
         return;
     }
     match->gameState->AddListener(GameState::Ready, Listener<&CountDownController::StartCountDown>());
-    if (anim) anim->onFinished.Add(Listener<&CountDownController::OnCountDownFinish>());
+    if (anim) {
+        anim->onEvent.Add(Listener<&CountDownController::ShowStep>());
+        anim->onFinished.Add(Listener<&CountDownController::OnCountDownFinish>());
+    }
+    if (picture) picture->SetEnabled(false);
+}
+
+void CountDownController::ShowStep(std::string_view event) {
+    if (!picture) return;
+    for (const Step& step : steps) {
+        if (step.event != event) continue;
+        picture->sprite = step.sprite;
+        picture->SetEnabled(step.sprite != nullptr);
+        return;
+    }
 }
 
 void CountDownController::StartCountDown() {
@@ -26,6 +40,7 @@ void CountDownController::StartCountDown() {
 }
 
 void CountDownController::OnCountDownFinish() {
+    if (picture) picture->SetEnabled(false);
     if (resources) resources->ReleaseUnused();
     if (!match || !match->gameState) {
         Log::Error("[CountDownController] | OnCountDownFinish | no match state assigned: the song cannot start");

@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/ComponentFactory.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "variables/VisualState.h"
@@ -71,6 +72,7 @@ void FlyingArrow::Refresh(const GenNoteTM& info, FlyingDirection flyingDirection
         // The tail trails behind the arrow.
         Vector3& at = _longBarRenderer->GetTransform().localPosition;
         at.y = _flyingDirection == FlyingDirection::BottomUp ? -length / 2.0f : length / 2.0f;
+        PlaceTailEnd(length);
     }
     StartAutoPlay();
 }
@@ -92,9 +94,20 @@ void FlyingArrow::UpdatePosition(float songTime) {
             _longBarRenderer->size.y = std::max(ld, 0.0f);
             const float middle = ld / 2.0f + d;
             _longBarRenderer->GetTransform().localPosition.y = topDown ? middle : -middle;
+            PlaceTailEnd(ld);
         }
     }
     _firstCheck = true;
+}
+
+void FlyingArrow::PlaceTailEnd(float length) {
+    if (!_tailEndRenderer) return;
+    const bool bottomUp = _flyingDirection == FlyingDirection::BottomUp;
+    // Local to the tail, whose middle is halfway along it.
+    _tailEndRenderer->GetTransform().localPosition.y = (bottomUp ? -0.5f : 0.5f) * std::max(length, 0.0f);
+    _tailEndRenderer->flipY = bottomUp;
+    const bool shown = length > kTailConsumed;
+    if (_tailEndRenderer->IsEnabled() != shown) _tailEndRenderer->SetEnabled(shown);
 }
 
 void FlyingArrow::StartCrunchNote() {
@@ -168,10 +181,13 @@ void FlyingArrow::Release() {
 
 void FlyingArrow::RegisterType() {
     using reflect::Field;
+    // The arrow templates show their head and tail through sprite renderers.
+    SpriteAtlas::RegisterSpriteRendererType();
     reflect::ComponentFactory::Register<FlyingArrow>("FlyingArrow", {
         Field("_vsLongNote", &FlyingArrow::_vsLongNote),
         Field("_vsKilledNote", &FlyingArrow::_vsKilledNote),
         Field("_longBarRenderer", &FlyingArrow::_longBarRenderer),
+        Field("_tailEndRenderer", &FlyingArrow::_tailEndRenderer),
         Field("_sustainLengthOffset", &FlyingArrow::_sustainLengthOffset),
     });
 }

@@ -12,10 +12,11 @@
 // pool allocates nothing.
 //
 // Set on the template (all optional): `_vsLongNote`, `_vsKilledNote`, `_longBarRenderer`,
-// `_sustainLengthOffset`. What the template leaves out is made when the arrow wakes: a "Tail"
-// child with a Sliced SpriteRenderer (the tail; its height is `size.y`), a "Head" child with a
-// SpriteRenderer (the arrow itself), a long-note switch showing the tail in states 1 and 2, and a
-// hit switch hiding the head in state 1.
+// `_tailEndRenderer`, `_sustainLengthOffset`. What the template leaves out is made when the arrow
+// wakes: a "Tail" child with a Sliced SpriteRenderer (the tail; its height is `size.y`), a "Head"
+// child with a SpriteRenderer (the arrow itself), a long-note switch showing the tail in states 1
+// and 2, and a hit switch hiding the head in state 1. The tail's end cap, a child of the tail, is
+// kept at the tail's far end (turned over for BottomUp) and hidden once the tail is used up.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -50,6 +51,7 @@ public:
     ember::vs2::VisualState* _vsLongNote = nullptr;    // 0 tap, 1 long note, 2 long note being consumed
     ember::vs2::VisualState* _vsKilledNote = nullptr;  // 0 normal, 1 hit
     SpriteRenderer* _longBarRenderer = nullptr;        // the tail; its height is the tail length
+    SpriteRenderer* _tailEndRenderer = nullptr;        // the tail's rounded end (a child of the tail)
     float _sustainLengthOffset = 0.73f;                // added to every tail
 
     // --- run-time state ---
@@ -106,6 +108,8 @@ private:
     enum class AutoPlay : std::uint8_t { Off, Waiting, HoldingTap, HoldingLong };
 
     float NoteLength() const;
+    // Puts the end cap at the far end of a tail `length` long.
+    void PlaceTailEnd(float length);
     bool ReachedHitLine() const;
     void Release();
 

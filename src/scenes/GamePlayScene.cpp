@@ -10,6 +10,7 @@
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ClipPlayer.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,7 +29,9 @@
 #include "match/KeyInputVS.h"
 #include "match/LaneComponents.h"
 #include "match/LaneKeyInput.h"
+#include "menus/GlobalDataManager.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/SpriteContent.h"
 #include "scenes/TimelineRig.h"
 #include "stage/AccuracyUpdate.h"
 #include "stage/AudioController.h"
@@ -62,7 +65,11 @@ constexpr Vector3 kCamPlayer1{2.5f, 0.0f, -10.0f};
 constexpr Vector3 kCamPlayer2{-2.5f, 0.0f, -10.0f};
 constexpr float kLaneHeight = 3.5f;         // the hit line, above the stage's centre
 constexpr float kLaneSpacing = 1.1f;
-constexpr float kOpponentLanesX = -7.0f;    // the opponent's leftmost lane
+// The opponent's lanes, smaller, in the gap between the player's first two lanes.
+constexpr float kOpponentLanesX = -13.5f;   // the opponent's leftmost lane
+constexpr float kOpponentLaneSpacing = 1.6f;
+constexpr float kOpponentLaneScale = 0.55f;
+constexpr Vector2 kLaneButtonSize{480.0f, 1080.0f};
 constexpr float kPlayerLanesX = 3.7f;       // the player's leftmost lane (laid out again at Ready)
 // Enough arrows per lane for the busiest built-in chart, so that a match makes none mid-song.
 constexpr int kWarmArrowsPerPool = 24;
@@ -131,26 +138,52 @@ struct Hud {
     SceneObject* deadScreen = nullptr;
     SceneObject* nextTrackHome = nullptr;
     RectTransform* refButton = nullptr;
+    Image* countdown = nullptr;
 };
+
+// Shows `name` on `image`; without the picture the element keeps a plain `fallback` colour.
+const Sprite* ShowPicture(Image& image, const AssetStore& store, std::string_view name, Color fallback) {
+    image.sprite = SpriteNamed(store, name);
+    image.color = image.sprite ? Color::White() : fallback;
+    return image.sprite;
+}
+
+// A screen label that is a picture when the art has one, and its text otherwise.
+void PictureOrText(SceneObject& object, const AssetStore& store, std::string_view picture, const std::string& text) {
+    auto& image = object.AddComponent<Image>();
+    if (!ShowPicture(image, store, picture, Color::Clear())) {
+        image.SetEnabled(false);
+        object.AddComponent<Text>().text = text;
+    }
+}
 
 Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     Hud hud;
     SceneObject& canvasObject = Make(scene, "Canvas");
     canvasObject.AddComponent<Canvas>();
 
-    // The health bar: the fill, the knob and the two singers' icons.
+    // The health bar: its back (the opponent's side), the fill (the player's, growing from the
+    // right), the knob and the two singers' icons either side of it.
+    SceneObject& barBack = Make(scene, "HealthBarBack", &canvasObject);
+    Rect(barBack, {0.5f, 0.1f}, {652.0f, 38.0f});
+    ShowPicture(barBack.AddComponent<Image>(), store, "Health/Back", {0.8f, 0.2f, 0.25f, 1.0f});
+    barBack.SetActive(true);
     SceneObject& bar = Make(scene, "HealthBar", &canvasObject);
-    Rect(bar, {0.5f, 0.1f}, {600.0f, 20.0f});
+    Rect(bar, {0.5f, 0.1f}, {640.0f, 26.0f});
     auto& fill = bar.AddComponent<Image>();
     fill.type = Image::Type::Filled;
+    fill.fillOrigin = Image::FillOrigin::End;
+    fill.SetFillAmount(0.5f);
+    ShowPicture(fill, store, "Health/Fill", {0.3f, 0.8f, 0.35f, 1.0f});
     SceneObject& knob = Make(scene, "Knob", &bar);
-    auto& knobRect = Rect(knob, {0.5f, 0.0f}, {0.0f, 0.0f});
-    auto icon = [&](const char* name, const char* look) -> std::pair<VisualState*, std::array<Image*, 2>> {
+    auto& knobRect = Rect(knob, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 13.0f});
+    auto icon = [&](const char* name, const char* look, float side) -> std::pair<VisualState*, std::array<Image*, 2>> {
         SceneObject& holder = Make(scene, name, &knob);
+        Rect(holder, {0.5f, 0.5f}, {0.0f, 0.0f});  // the icons lay out around the knob
         SceneObject& fun = Make(scene, std::string(look) + "Fun", &holder);
         SceneObject& sad = Make(scene, std::string(look) + "Sad", &holder);
-        Rect(fun, {0.5f, 0.5f}, {150.0f, 150.0f});
-        Rect(sad, {0.5f, 0.5f}, {150.0f, 150.0f});
+        Rect(fun, {0.5f, 0.5f}, {150.0f, 150.0f}, {60.0f * side, 0.0f});
+        Rect(sad, {0.5f, 0.5f}, {150.0f, 150.0f}, {60.0f * side, 0.0f});
         auto& funImage = fun.AddComponent<Image>();
         auto& sadImage = sad.AddComponent<Image>();
         VisualState& vs = ShowOneOf(holder, {&fun, &sad}, {"Normal", "Losing"});
@@ -159,8 +192,8 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
         holder.SetActive(true);
         return {&vs, {&funImage, &sadImage}};
     };
-    auto [vs1, icons1] = icon("IconPlayer1", "Player1");
-    auto [vs2, icons2] = icon("IconPlayer2", "Player2");
+    auto [vs1, icons1] = icon("IconPlayer1", "Player1", 1.0f);
+    auto [vs2, icons2] = icon("IconPlayer2", "Player2", -1.0f);
     auto& health = bar.AddComponent<HealthUpdate>();
     health.health = store.Find<ember::va2::FloatAsset>("MatchData.health");
     health.progressImage = &fill;
@@ -177,8 +210,12 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
 
     // The score.
     SceneObject& score = Make(scene, "Score", &canvasObject);
-    Rect(score, {0.5f, 0.05f}, {400.0f, 50.0f});
+    // Right of the health bar, clear of the singers' icons.
+    Rect(score, {0.8f, 0.1f}, {400.0f, 50.0f});
     auto& scoreText = score.AddComponent<Text>();
+    scoreText.color = Color::White();
+    scoreText.fontSize = 34;
+    scoreText.alignment = Text::Alignment::Left;
     auto& scoreUpdate = score.AddComponent<ScoreUpdate>();
     scoreUpdate.score = store.Find<ember::va2::IntAsset>("MatchData.score");
     scoreUpdate.text = &scoreText;
@@ -186,12 +223,14 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
 
     // The judgement label: one look per result, None to Sick, and its pop-up.
     SceneObject& label = Make(scene, "Accuracy", &canvasObject);
-    Rect(label, {0.5f, 0.6f}, {300.0f, 100.0f});
+    // Over the singers' feet, where it hides no face and no lane.
+    Rect(label, {0.5f, 0.28f}, {360.0f, 150.0f});
     std::vector<SceneObject*> looks;
     std::vector<std::string> lookNames;
     for (const char* result : {"None", "Miss", "Shit", "Bad", "Good", "Sick"}) {
         SceneObject& look = Make(scene, result, &label);
-        look.AddComponent<Text>().text = result;
+        Rect(look, {0.5f, 0.5f}, {360.0f, 150.0f});
+        if (std::string_view(result) != "None") PictureOrText(look, store, std::string("Judgement/") + result, result);
         look.SetActive(true);
         looks.push_back(&look);
         lookNames.emplace_back(result);
@@ -205,11 +244,18 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     accuracy.anim = &popUp;
     label.SetActive(true);
 
+    // The countdown's pictures, shown by the countdown itself (under the lane buttons, which take
+    // the presses).
+    SceneObject& countdown = Make(scene, "CountdownPicture", &canvasObject);
+    Rect(countdown, {0.5f, 0.55f}, {600.0f, 360.0f});
+    hud.countdown = &countdown.AddComponent<Image>();
+    countdown.SetActive(true);
+
     // The four lane buttons: pressing one presses its lane key; each shows a pressed look.
     SceneObject& buttons = Make(scene, "LaneButtons", &canvasObject);
     for (int lane = 0; lane < 4; ++lane) {
         SceneObject& b = Make(scene, std::string("Lane") + kLaneNames[lane], &buttons);
-        auto& rect = Rect(b, {0.125f + 0.25f * static_cast<float>(lane), 0.5f}, {480.0f, 1080.0f});
+        auto& rect = Rect(b, {0.125f + 0.25f * static_cast<float>(lane), 0.5f}, kLaneButtonSize);
         if (lane == 0) hud.refButton = &rect;
         auto& button = b.AddComponent<Button>();
         auto& relay = b.AddComponent<PointerHandler>();
@@ -229,14 +275,21 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     // The pause button and the two screens (shown by the match flow).
     SceneObject& pause = Make(scene, "PauseButton", &canvasObject);
     Rect(pause, {0.95f, 0.95f}, {100.0f, 100.0f});
+    ShowPicture(pause.AddComponent<Image>(), store, "Button/Pause", {0.4f, 0.3f, 0.8f, 1.0f});
     hud.pause = &pause.AddComponent<Button>();
     pause.SetActive(true);
     hud.pauseScreen = &Make(scene, "PauseScreen", &canvasObject);
     Rect(*hud.pauseScreen, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    // A dim over the frozen match, and the screen's title.
+    hud.pauseScreen->AddComponent<Image>().color = {0.04f, 0.02f, 0.1f, 0.65f};
+    SceneObject& pauseTitle = Make(scene, "Title", hud.pauseScreen);
+    Rect(pauseTitle, {0.5f, 0.78f}, {600.0f, 140.0f});
+    PictureOrText(pauseTitle, store, "Pause/Title", "Paused");
+    pauseTitle.SetActive(true);
     auto screenButton = [&](SceneObject& screen, const char* name, float y) -> Button& {
         SceneObject& o = Make(scene, name, &screen);
         Rect(o, {0.5f, y}, {400.0f, 100.0f});
-        o.AddComponent<Text>().text = name;
+        PictureOrText(o, store, std::string("Button/") + name, name);
         Button& b = o.AddComponent<Button>();
         o.SetActive(true);
         return b;
@@ -248,14 +301,16 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     SceneObject& dead = Make(scene, "DeadScreen", &canvasObject);
     Rect(dead, {0.5f, 0.5f}, {1920.0f, 1080.0f});
     auto& deadImage = dead.AddComponent<Image>();
+    ShowPicture(deadImage, store, "Defeat/Background", {0.05f, 0.02f, 0.08f, 0.85f});
     hud.nextTrack = &screenButton(dead, "NextTrack", 0.4f);
     // Hidden until the rewarded video fails or is closed.
     SceneObject& home = Make(scene, "NextTrackHome", &dead);
-    auto& homeRect = Rect(home, {0.5f, 0.2f}, {300.0f, 100.0f});
+    auto& homeRect = Rect(home, {0.5f, 0.2f}, {400.0f, 100.0f});
+    PictureOrText(home, store, "Button/Home", "Home");
     hud.nextTrackHomeButton = &home.AddComponent<Button>();
     auto& deadAnimation = dead.AddComponent<DeadAnimation>();
     deadAnimation.btnHome = &homeRect;
-    (void)deadImage;
+    if (SpriteAtlas::HasArt(store)) deadAnimation.listAnimate = SpriteAtlas::Frames(store, "Defeat/Frame");
     hud.deadScreen = &dead;
     hud.nextTrackHome = &home;
 
@@ -270,6 +325,7 @@ void RegisterGamePlayScene(SceneManager& scenes, GamePlayContent content) {
     RegisterFrameAnimationComponents();
     RegisterCharacterComponents();
     RegisterMatchPresentationComponents();
+    LoadSpriteContent(content.resources, content.store);
     scenes.RegisterScene("GamePlay", [content](Scene& scene) { BuildGamePlayScene(scene, content); });
 }
 
@@ -305,6 +361,12 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     theme.themeInfo().camCenter = &camCenter.GetTransform();
     theme.themeInfo().camPlayer1 = &camPlayer1.GetTransform();
     theme.themeInfo().camPlayer2 = &camPlayer2.GetTransform();
+    {
+        // The session's song picks the stage; a creative-mode stage replaces it at set-up.
+        const GlobalDataManager* globals = GlobalDataManager::Instance();
+        const std::string song = globals ? globals->SessionData().curSongName() : std::string();
+        DressStage(content.templates, scenes, background, store, song);
+    }
     for (SceneObject* o : {&background, &camCenter, &camPlayer1, &camPlayer2}) o->SetActive(true);
     stageRoot.SetActive(true);
     cameraObject.SetActive(true);
@@ -328,25 +390,45 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     std::array<FlyingArrowConfirmAnim*, 4> playerConfirm{}, opponentConfirm{};
     std::vector<SpriteRenderer*> playerTargets, opponentTargets;
     std::vector<TapZoneHighLight*> highlights;
+    std::array<SceneObject*, 4> pressedLooks{};
     SceneObject& playerContainer = Make(scene, "PlayerLanes", &lanesRoot);
     SceneObject& opponentContainer = Make(scene, "OpponentLanes", &lanesRoot);
     for (int lane = 0; lane < 4; ++lane) {
-        const float offset = kLaneSpacing * static_cast<float>(lane);
+        const float lanePosition = static_cast<float>(lane);
         for (bool player : {true, false}) {
+            const float x = player ? kPlayerLanesX + kLaneSpacing * lanePosition
+                                   : kOpponentLanesX + kOpponentLaneSpacing * lanePosition;
             SceneObject& container = Make(scene, std::string(player ? "Player" : "Opponent") + kLaneNames[lane],
-                                          player ? &playerContainer : &opponentContainer,
-                                          {(player ? kPlayerLanesX : kOpponentLanesX) + offset, kLaneHeight, 0.0f});
+                                          player ? &playerContainer : &opponentContainer, {x, kLaneHeight, 0.0f});
+            if (!player) container.GetTransform().localScale = {kOpponentLaneScale, kOpponentLaneScale, 1.0f};
             auto& target = container.AddComponent<SpriteRenderer>();
+            target.sprite = SpriteNamed(store, LaneSprite("Lane/Target", lane));
+            target.sortingOrder = sorting::kLaneTarget;
             SceneObject& burst = Make(scene, "Confirm", &container);
             auto& burstRenderer = burst.AddComponent<SpriteRenderer>();
+            burstRenderer.sortingOrder = sorting::kConfirm;
             auto& confirm = burst.AddComponent<FlyingArrowConfirmAnim>();
             confirm._spriteRenderer = &burstRenderer;
+            if (SpriteAtlas::HasArt(store))
+                confirm._sprites = SpriteAtlas::Frames(store, LaneSprite("Lane/Confirm", lane));
             burst.SetActive(true);
             if (player) {
+                // The pressed look, shown by the lane button's press switch.
+                SceneObject& pressed = Make(scene, "Pressed", &container);
+                auto& pressedRenderer = pressed.AddComponent<SpriteRenderer>();
+                pressedRenderer.sprite = SpriteNamed(store, LaneSprite("Lane/Pressed", lane));
+                pressedRenderer.sortingOrder = sorting::kLanePressed;
+                pressedLooks[lane] = &pressed;
                 SceneObject& zone = Make(scene, "HitZone", &container);
                 auto& zoneImage = zone.AddComponent<Image>();
                 auto& highlight = zone.AddComponent<TapZoneHighLight>();
                 highlight._image = &zoneImage;
+                auto& glow = zone.AddComponent<SpriteRenderer>();
+                glow.sprite = SpriteNamed(store, "Lane/HitZone");
+                glow.sortingOrder = sorting::kHitZone;
+                glow.color = highlight._colorSet.none;
+                zoneImage.color = highlight._colorSet.none;
+                highlight._spriteRenderer = &glow;
                 zone.SetActive(true);
                 highlights.push_back(&highlight);
                 playerLanes[lane] = &container;
@@ -372,6 +454,7 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     layout._flyingArrowsPlayer2 = opponentTargets;
     layout._refPosY = &playerLanes[0]->GetTransform();
     layout._coitainerFlyingArrow = &playerContainer.GetTransform();
+    layout._designSize = kLaneButtonSize;
     auto& arrows = lanesRoot.AddComponent<FlyingArrowController>();
     arrows.match = &match;
     auto& input = lanesRoot.AddComponent<InputController>();
@@ -379,6 +462,7 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
 
     Hud hud = BuildHud(scene, match, store);
     layout._refButton = hud.refButton;
+    for (int lane = 0; lane < 4; ++lane) hud.lanePress[lane]->AddActive(*pressedLooks[lane], {false, true});
 
     auto& keyLooks = lanesRoot.AddComponent<KeyInputVS>();
     keyLooks._match = &match;
@@ -405,6 +489,9 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     countdown.match = &match;
     countdown.anim = &countdownClip;
     countdown.resources = &content.resources;
+    countdown.picture = hud.countdown;
+    for (const char* step : {"Three", "Two", "One", "Go"})
+        countdown.steps.push_back({step, SpriteNamed(store, std::string("Countdown/") + step)});
     countdownObject.SetActive(true);
 
     // The match flow last: its start-up loads the chart and builds the timeline at once.

@@ -2,6 +2,7 @@
 #include "stage/TapZoneHighLight.h"
 
 #include "engine/reflect/ComponentFactory.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 
@@ -54,17 +55,23 @@ void TapZoneHighLight::StepFade() {
         return;
     }
     if (_t >= 1.0f) {
-        _image->color = _to;
+        ShowColour(_to);
         _fading = false;
         return;
     }
-    _image->color = Color::Lerp(_from, _to, _t);
+    ShowColour(Color::Lerp(_from, _to, _t));
     _t += static_cast<float>(GetTime().deltaTime) / _inTime;
+}
+
+void TapZoneHighLight::ShowColour(Color colour) {
+    _image->color = colour;
+    if (_spriteRenderer) _spriteRenderer->color = colour;
 }
 
 void TapZoneHighLight::RegisterType() {
     using reflect::Field;
-    reflect::ComponentFactory::Register<TapZoneHighLight>("TapZoneHighLight", {Field("_image", &TapZoneHighLight::_image)});
+    reflect::ComponentFactory::Register<TapZoneHighLight>("TapZoneHighLight", {Field("_image", &TapZoneHighLight::_image),
+                                                                               Field("_spriteRenderer", &TapZoneHighLight::_spriteRenderer)});
 }
 
 }  // namespace bopper

@@ -3,7 +3,8 @@
 // colour from where it is to the target in 0.175 s of game time, one step at once and one at the
 // end of every frame; a new highlight or stop replaces the running fade.
 //
-// Set by the author: `_image` (the zone's image) and `_colorSet`. The ArrowKeyInput calls
+// Set by the author: `_image` (the zone's image), `_colorSet`, and optionally `_spriteRenderer`, a
+// world-space glow that shows the image's colour as it fades. The ArrowKeyInput calls
 // SetTargetResult with every judgement of the lane and StopHighLight when its key is released.
 // The fade is stepped by one routine the component runs for as long as its object is active
 // (`_lerpCorou`), so a highlight allocates nothing.
@@ -17,6 +18,7 @@
 namespace bopper {
 
 class Image;
+class SpriteRenderer;
 
 class TapZoneHighLight : public Component {
 public:
@@ -35,6 +37,7 @@ public:
 
     Image* _image = nullptr;
     ColorSet _colorSet;
+    SpriteRenderer* _spriteRenderer = nullptr;
 
     // Miss to Sick: fade to that colour. Hold: nothing. None: the target becomes `none`, no fade.
     void SetTargetResult(InputResult inputResult);
@@ -57,6 +60,7 @@ private:
     Routine Fades();
     void FadeTo(Color color);
     void StepFade();
+    void ShowColour(Color colour);
 
     Color _targetColor;
     RoutineHandle _lerpCorou;

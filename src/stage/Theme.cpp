@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Templates.h"
+#include "stage/CharacterRig.h"
 #include "stage/HealthUpdate.h"
 
 #include <cctype>
@@ -169,6 +170,7 @@ CharController* Theme::Create(std::string_view resourcePath, std::string_view ca
         return nullptr;
     }
     character->ResolveIcons(*_assets);
+    if (auto* rig = object->GetComponent<CharacterRig>()) rig->ResolveFrames(*_assets);
     return character;
 }
 

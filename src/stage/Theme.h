@@ -12,7 +12,8 @@
 // `_themeInfoAsset`, the scene's marks in `themeInfo()` (stage, camCenter, camPlayer1,
 // camPlayer2) and `_cameraController` (the match camera: its `camTrans` is moved in x and its
 // zoom target set); `_dialogConversation` is carried only.
-// Characters and the creative stage are created as children of the Theme's object.
+// Characters and the creative stage are created as children of the Theme's object; each
+// character's icons and animation frames are looked up in `_assets` as it is made.
 // Subscribes: its own callback to `OnChangeTheme`, before each set-up; on destruction it
 // empties that list and withdraws its ThemeInfo from the asset.
 // Publishes: SetThemeInfo(&themeInfo()) at the end of each set-up.

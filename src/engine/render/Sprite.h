@@ -25,7 +25,8 @@ public:
 
     // Resource path of the texture ("Character/Hero/atlas").
     const std::string& TexturePath() const { return _texturePath; }
-    // The sprite's pixels within the texture.
+    // The sprite's pixels within the texture: x and y are its top-left corner, counted in pixels
+    // from the image's left edge and top row (rows go down, as the image file stores them).
     const Rect& PixelRect() const { return _rect; }
     // Fraction of the rectangle, from its lower-left corner, that sits at the object's position.
     Vector2 Pivot() const { return _pivot; }
