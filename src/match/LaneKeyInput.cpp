@@ -20,7 +20,20 @@ std::uint32_t SourceOf(const ControllerButtonEvent& e) {
     return 0x10000u | (static_cast<std::uint32_t>(e.controllerId & 0xFFF) << 8) | static_cast<std::uint32_t>(e.button);
 }
 
+// The lane's screen button, whatever pointers hold it, as one source.
+constexpr std::uint32_t kScreenSource = 0x80000000u;
+
+bool ValidLane(int lane) { return lane >= 0 && lane < KeyBindings::kLaneCount; }
+
 }  // namespace
+
+void LaneKeyInput::HoldFromScreen(int lane) {
+    if (match && ValidLane(lane)) Hold(lane, kScreenSource);
+}
+
+void LaneKeyInput::LetFromScreen(int lane) {
+    if (match && ValidLane(lane)) Let(lane, kScreenSource);
+}
 
 LaneKeyInput& AddLaneKeyInput(SceneObject& host, MatchDataAsset& match, GameController& game) {
     auto& input = host.AddComponent<LaneKeyInput>();

@@ -1,6 +1,6 @@
 // LaneKeyInput: the player's four lanes from the keyboard and game controllers during a match.
 // A bound key or button presses its lane's key (match.keyInputs[lane]); a lane held by several
-// (a key and the d-pad) is pressed once and let go when the last of them lets go; key repeats are
+// (a key, the d-pad, a finger on its screen button) is pressed once and let go when the last of them lets go; key repeats are
 // ignored. New presses are taken only while the lane buttons take them (the song is playing, not
 // paused and not lost), and whatever it holds is let go when that stops, when it is disabled and
 // when the application loses its focus. Escape, or a controller's Back or Start, pauses the match
@@ -9,7 +9,8 @@
 //
 // Holds: the match state, the match flow (for the lane buttons, the pause button and pausing),
 // the lane bindings (read from the stored settings when created).
-// Subscribes (when created, until destroyed): the input system's keys and controller buttons.
+// Subscribes (when created, until destroyed): the input system's keys and controller buttons; the
+// match scene routes the lane buttons' presses here too.
 // Publishes: presses and releases of the player's lane keys.
 #pragma once
 
@@ -32,6 +33,12 @@ public:
     // May be absent: then every press is taken and nothing pauses.
     GameController* game = nullptr;
     KeyBindings bindings;
+
+    // A lane's on-screen button (its pointers, counted by the button) holds the lane like one
+    // more key, so a finger and a key on one lane press it once and release it with the last.
+    // Taken whenever the button reports it: the button is only pressable while presses count.
+    void HoldFromScreen(int lane);
+    void LetFromScreen(int lane);
 
     bool IsHeld(int lane) const;
     // How many keys and buttons hold the lane.

@@ -251,17 +251,14 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     hud.countdown = &countdown.AddComponent<Image>();
     countdown.SetActive(true);
 
-    // The four lane buttons: pressing one presses its lane key; each shows a pressed look.
+    // The four lane buttons: pressing one presses its lane; each shows a pressed look.
     SceneObject& buttons = Make(scene, "LaneButtons", &canvasObject);
     for (int lane = 0; lane < 4; ++lane) {
         SceneObject& b = Make(scene, std::string("Lane") + kLaneNames[lane], &buttons);
         auto& rect = Rect(b, {0.125f + 0.25f * static_cast<float>(lane), 0.5f}, kLaneButtonSize);
         if (lane == 0) hud.refButton = &rect;
         auto& button = b.AddComponent<Button>();
-        auto& relay = b.AddComponent<PointerHandler>();
-        KeyInputAsset* key = match.keyInputs[lane];
-        relay.onPointerDown.Add(Delegate<void(int)>::FromCallable(key, &relay.onPointerDown, [key](int) { key->OnKeyDown(); }));
-        relay.onPointerUp.Add(Delegate<void(int)>::FromCallable(key, &relay.onPointerUp, [key](int) { key->OnKeyUp(); }));
+        b.AddComponent<PointerHandler>();  // pressed through the lane input, wired below
         SceneObject& up = Make(scene, "Up", &b);
         SceneObject& down = Make(scene, "Down", &b);
         hud.lanePress[lane] = &ShowOneOf(b, {&up, &down}, {"Up", "Down"});
@@ -515,7 +512,16 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     hud.home->onClick.Add(game.Listener<&GameController::OnClickHome>());
     hud.nextTrack->onClick.Add(game.Listener<&GameController::OnClickNextTrack>());
     hud.nextTrackHomeButton->onClick.Add(game.Listener<&GameController::OnClickHome>());
-    AddLaneKeyInput(flow, match, game);
+    // The lane buttons press their lanes through the keyboard's lane input, which counts every
+    // holder of a lane, so a finger and a key on one lane press it once.
+    LaneKeyInput& laneKeys = AddLaneKeyInput(flow, match, game);
+    for (int lane = 0; lane < 4; ++lane) {
+        auto* relay = hud.laneButtons[lane]->GetSceneObject().GetComponent<PointerHandler>();
+        relay->onPointerDown.Add(Delegate<void(int)>::FromCallable(
+            &laneKeys, &relay->onPointerDown, [&laneKeys, lane](int) { laneKeys.HoldFromScreen(lane); }, laneKeys.Token()));
+        relay->onPointerUp.Add(Delegate<void(int)>::FromCallable(
+            &laneKeys, &relay->onPointerUp, [&laneKeys, lane](int) { laneKeys.LetFromScreen(lane); }, laneKeys.Token()));
+    }
     flow.SetActive(true);
 }
 

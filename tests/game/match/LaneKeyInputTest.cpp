@@ -118,6 +118,29 @@ TEST_F(LaneKeyInputTest, ALaneHeldByAKeyAndTheDPadIsPressedOnceAndLetGoByTheLast
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(LaneKeyInputTest, AFingerOnTheLaneButtonAndAKeyShareTheLane) {
+    Create();
+    // Key first, then the finger; the key lets go first: the finger still holds the lane.
+    platform.QueueKey(Key::D, true);
+    engine.StepFrame();
+    keys->HoldFromScreen(0);
+    platform.QueueKey(Key::D, false);
+    engine.StepFrame();
+    EXPECT_TRUE(Down(0));
+    keys->LetFromScreen(0);
+    EXPECT_FALSE(Down(0));
+    // Finger first, then the key; the finger lets go first: the key still holds it.
+    keys->HoldFromScreen(1);
+    platform.QueueKey(Key::F, true);
+    engine.StepFrame();
+    keys->LetFromScreen(1);
+    EXPECT_TRUE(Down(1));
+    platform.QueueKey(Key::F, false);
+    engine.StepFrame();
+    EXPECT_FALSE(Down(1));
+    EXPECT_EQ(Warnings(), 0);
+}
+
 TEST_F(LaneKeyInputTest, LosingTheFocusOrBeingDisabledLetsGoOfEverything) {
     Create();
     platform.QueueKey(Key::D, true);
