@@ -68,6 +68,17 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
+void Transform::TransformPoints(std::span<Vector3> points) const {
+    for (const Transform* t = this; t; t = t->Parent()) {
+        const bool rotated = HasRotation(t->localRotation);
+        const Rotation rotation(rotated ? t->localRotation : Vector3{});
+        for (Vector3& p : points) {
+            const Vector3 scaled{p.x * t->localScale.x, p.y * t->localScale.y, p.z * t->localScale.z};
+            p = t->localPosition + (rotated ? rotation.Apply(scaled) : scaled);
+        }
+    }
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* parent = Parent();
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Vector3.h"
 
+#include <span>
+
 namespace bopper {
 
 class SceneObject;
@@ -28,6 +30,9 @@ public:
     Vector3 LossyScale() const;
 
     Vector3 TransformPoint(Vector3 local) const;
+    // Every point from local to world in one walk up the hierarchy (each level's rotation is
+    // worked out once for all of them).
+    void TransformPoints(std::span<Vector3> points) const;
     // A zero scale component maps to 0 on that axis rather than to infinity.
     Vector3 InverseTransformPoint(Vector3 world) const;
 

@@ -79,8 +79,11 @@ void RenderList::Build(Engine& engine, int width, int height) {
     _sprites.clear();
     for (SpriteRenderer* renderer : registry.SpriteRenderers()) {
         if (!renderer->IsVisible() || !Drawable(renderer->GetSceneObject())) continue;
-        _sprites.push_back({renderer, renderer->sortingOrder, renderer->GetTransform().Position().z,
-                            renderer->InstanceId()});
+        Vector3 frame[3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+        renderer->GetTransform().TransformPoints(frame);
+        const Vector2 origin{frame[0].x, frame[0].y};
+        _sprites.push_back({renderer, renderer->sortingOrder, frame[0].z, renderer->InstanceId(), origin,
+                            Vector2{frame[1].x, frame[1].y} - origin, Vector2{frame[2].x, frame[2].y} - origin});
     }
     std::sort(_sprites.begin(), _sprites.end(), [](const Queued& a, const Queued& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -119,21 +122,16 @@ void RenderList::AddWorld(Camera& camera) {
     const float sx = static_cast<float>(_width) / view.width;
     const float sy = static_cast<float>(_height) / view.height;
     const float top = view.y + view.height;
-    auto toScreen = [&](Vector3 world) { return Vector2{(world.x - view.x) * sx, (top - world.y) * sy}; };
+    auto toScreen = [&](Vector2 world) { return Vector2{(world.x - view.x) * sx, (top - world.y) * sy}; };
 
     for (const Queued& queued : _sprites) {
         const auto& renderer = *static_cast<const SpriteRenderer*>(queued.renderer);
-        const Transform& transform = renderer.GetTransform();
         const Sprite& sprite = *renderer.sprite;
         const Vector2 size = renderer.DrawnSize();
         const Vector2 pivot = sprite.Pivot();
         const float fx = renderer.flipX ? -1.0f : 1.0f, fy = renderer.flipY ? -1.0f : 1.0f;
-        // The object's local frame mapped into the world once: its origin and its two axes.
-        const Vector3 origin = transform.TransformPoint({0.0f, 0.0f, 0.0f});
-        const Vector3 ax = transform.TransformPoint({1.0f, 0.0f, 0.0f}) - origin;
-        const Vector3 ay = transform.TransformPoint({0.0f, 1.0f, 0.0f}) - origin;
         auto corner = [&](float lx, float ly) {
-            return toScreen(origin + ax * (lx * fx) + ay * (ly * fy));
+            return toScreen(queued.origin + queued.ax * (lx * fx) + queued.ay * (ly * fy));
         };
         const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
 

@@ -98,6 +98,8 @@ private:
         int order;
         float depth;
         std::uint64_t serial;
+        // The renderer's local frame in the world: its origin and its two axes, found once.
+        Vector2 origin, ax, ay;
     };
     std::vector<Queued> _sprites;
     struct Visit {
