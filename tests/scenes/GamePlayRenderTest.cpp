@@ -2,9 +2,7 @@
 // through the render list and chosen pixels — arrows in their lanes closing on the hit line at
 // the scroll speed, the health bar's fill and the score's text following the match, and the
 // singers' poses following their notes.
-#include "scenes/GamePlayScene.h"
-#include "scenes/MatchAssets.h"
-#include "scenes/ServicesObject.h"
+#include "MatchWorld.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -49,49 +47,21 @@ constexpr int kHeight = 720;
 constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
 
 // A short match on the rooftop: the opponent sings one note per lane, then the player gets the same.
-struct DrawnMatch {
-    LogCapture log;
-    TemporaryFolder data{"gameplay-render"};
-    std::unique_ptr<Settings> settings = Settings::Open(data.Path());
-    StoredSettings::Scope storedSettings{*settings};
-    Resources resources;
-    AssetStore store;
-    MatchDataAsset& match = CreateMatchAssets(store);
-    ChartLibrary charts{resources, store};
-    Templates templates{resources};
-    AdsRequestRecorder ads;
-    AnalyticRecorder analytics;
-    HeadlessPlatform platform{kFps};
-    Engine engine{platform};
+struct DrawnMatch : test::MatchWorld {
     OffscreenTarget target{kWidth, kHeight};
     // Drawn only when a test looks (a software-drawn frame at this size costs milliseconds).
     SdlRenderBackend backend{target.Renderer(), resources};
     RenderList list;
 
-    explicit DrawnMatch(bool autoplay) {
-        GameController::AdsTimeCounter = 0;
+    explicit DrawnMatch(bool autoplay)
+        : MatchWorld({.folder = "gameplay-render", .fps = kFps, .generatedContent = true}, {"moonlit"}) {
         DevTool::OverrideAutoPlayForThisRun(autoplay);
-        resources.AddRoot(BOPPER_ASSETS);
-        resources.AddRoot(BOPPER_GENERATED_ASSETS);
-        engine.GetApplication().persistentDataPath = data.Path().string();
-        const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
-        services.ads->SetSink(&ads);
-        services.analytics->SetSink(&analytics);
-        SessionData& session = services.globalData->SessionData();
-        session.ClearSession();
-        session.Mode = ScreenType::SongSelectionMode;
-        session.songMode = SongSelectionMode::normal;
-        session.SetTitle("moonlit");
-        session.AddSong({"moonlit"});
-        SongInfoAsset* chart = charts.Import("moonlit_normal", R"({"song": "moonlit", "bpm": 120, "notes": [
+        ImportChart("moonlit", R"({"song": "moonlit", "bpm": 120, "notes": [
             {"mustHitSection": false, "sectionNotes": [[1000, 0, 0], [1250, 1, 0], [1500, 2, 0], [1750, 3, 0]]},
-            {"mustHitSection": true, "sectionNotes": [[3000, 0, 0], [3250, 1, 0], [3500, 2, 0], [3750, 3, 0]]}]})");
-        if (chart) chart->inst = AudioClip::Silent("Music", 6.0);
-        RegisterGamePlayScene(engine.GetSceneManager(), GamePlayContent{store, resources, charts, templates});
-        engine.GetSceneManager().LoadScene("GamePlay");
-        engine.StepFrame();
+            {"mustHitSection": true, "sectionNotes": [[3000, 0, 0], [3250, 1, 0], [3500, 2, 0], [3750, 3, 0]]}]})",
+                    6.0);
+        Start();
     }
-    ~DrawnMatch() { DevTool::OverrideAutoPlayForThisRun(std::nullopt); }
 
     // Frames until the song clock has reached `t`; that frame is drawn.
     bool RunUntilSongTime(float t) {
@@ -110,18 +80,6 @@ struct DrawnMatch {
         backend.Draw(list);
     }
     const RenderList& Drawn() const { return list; }
-
-    template <class T>
-    std::vector<T*> All() {
-        std::vector<T*> found;
-        for (SceneObject* root : engine.GetSceneManager().ActiveScene().RootObjects()) Collect(*root, found);
-        return found;
-    }
-    template <class T>
-    static void Collect(SceneObject& object, std::vector<T*>& found) {
-        if (T* c = object.GetComponent<T>(); c && c->IsActiveAndEnabled()) found.push_back(c);
-        for (SceneObject* child : object.Children()) Collect(*child, found);
-    }
 
     // The drawn lane target of a player (or opponent) lane.
     const DrawCommand* Target(bool player, int lane) {

@@ -2,8 +2,7 @@
 // session as the entry scene leaves them: a session of several songs, defeat and retry, the
 // interstitial pacing, the vocal track's muting, the opponent's own play, pause and resume, the
 // warm arrow pools and a session whose chart is missing.
-#include "scenes/ServicesObject.h"
-#include "scenes/GamePlayScene.h"
+#include "MatchWorld.h"
 
 #include "corelib/EasyPool.h"
 #include "engine/audio/AudioClip.h"
@@ -55,47 +54,15 @@ struct Loaded {
     std::vector<std::string> queue;
 };
 
-// One run of the game: the content, the stored settings in a folder of its own, the engine on a
-// headless platform, the persistent services object as the entry scene leaves it (with recording
-// ad and analytics sinks), and a record of game states, judgements and scene loads.
-struct MatchRun {
-    LogCapture log;
-    TemporaryFolder data{"gameplay-scene"};
-    std::unique_ptr<Settings> settings = Settings::Open(data.Path());
-    StoredSettings::Scope storedSettings{*settings};
-    Resources resources;
-    AssetStore store;
-    MatchDataAsset& match = CreateMatchAssets(store);
-    ChartLibrary charts{resources, store};
-    Templates templates{resources};
-    AdsRequestRecorder ads;
-    AnalyticRecorder analytics;
-    HeadlessPlatform platform{kFps};
-    Engine engine{platform};
-    GlobalDataManager* global = nullptr;
+// One run of the game (see MatchWorld) with a record of game states, judgements and scene loads.
+struct MatchRun : test::MatchWorld {
     Lifetime watching;
     std::vector<GameState> states;
     std::vector<Judged> judged;
     std::vector<Loaded> loads;
     std::vector<std::function<void()>> onSongEnd;  // run before the match flow hears of SongEnd
 
-    explicit MatchRun(std::vector<std::string> songs) {
-        GameController::AdsTimeCounter = 0;
-        DevTool::OverrideAutoPlayForThisRun(std::nullopt);
-        resources.AddRoot(BOPPER_ASSETS);
-        engine.GetApplication().persistentDataPath = data.Path().string();
-
-        const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
-        global = services.globalData;
-        services.ads->SetSink(&ads);
-        services.analytics->SetSink(&analytics);
-        SessionData& session = global->SessionData();
-        session.ClearSession();
-        session.Mode = ScreenType::SongSelectionMode;
-        session.songMode = SongSelectionMode::normal;
-        session.SetTitle(songs.empty() ? std::string() : songs.front());
-        session.AddSong(songs);
-
+    explicit MatchRun(std::vector<std::string> songs) : MatchWorld({.folder = "gameplay-scene", .fps = kFps}, songs) {
         // The state's change event, not its per-state lists: those are emptied when a match scene
         // goes, and this one hears each change before the match's own reactions.
         match.gameState->onChange->AddListener(Delegate<void()>::FromCallable(this, &states, [this] {
@@ -110,20 +77,11 @@ struct MatchRun {
             loads.push_back({engine.GetTime().frameCount, match.songInfo, global->SessionData().RemainingSongs});
         }, watching.Token()));
     }
-    ~MatchRun() { DevTool::OverrideAutoPlayForThisRun(std::nullopt); }
 
     // The chart of tests/fixtures/matches/<file> as `song` at normal difficulty, with silent music.
     SongInfoAsset* AddChart(const std::string& song, const char* file, double musicSeconds) {
         const auto text = Resources::ReadFile(std::filesystem::path(BOPPER_FIXTURES) / "matches" / file);
-        SongInfoAsset* chart = text ? charts.Import(song + "_normal", *text) : nullptr;
-        if (chart) chart->inst = AudioClip::Silent("Music", musicSeconds);
-        return chart;
-    }
-
-    void Start() {
-        RegisterGamePlayScene(engine.GetSceneManager(), GamePlayContent{store, resources, charts, templates});
-        engine.GetSceneManager().LoadScene("GamePlay");
-        engine.StepFrame();
+        return text ? ImportChart(song, *text, musicSeconds) : nullptr;
     }
 
     // Frames until `done`, at most `limit` of them; false if it never came.

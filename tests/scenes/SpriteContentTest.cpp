@@ -2,8 +2,7 @@
 // every object that shows a picture has one, nothing asks for a picture the art lacks, and a
 // drawn frame puts the stage behind the characters, the targets over the stage and the arrows
 // over the targets, each arrow pointing along its lane.
-#include "scenes/GamePlayScene.h"
-#include "scenes/ServicesObject.h"
+#include "MatchWorld.h"
 #include "scenes/SpriteContent.h"
 
 #include "engine/audio/AudioClip.h"
@@ -44,46 +43,16 @@ namespace {
 constexpr int kFps = 60;
 
 // One match of "moonlit" (the crooner, on the rooftop) with the built-in and generated content.
-struct ArtRun {
-    LogCapture log;
-    TemporaryFolder data{"sprite-content"};
-    std::unique_ptr<Settings> settings = Settings::Open(data.Path());
-    StoredSettings::Scope storedSettings{*settings};
-    Resources resources;
-    AssetStore store;
-    MatchDataAsset& match = CreateMatchAssets(store);
-    ChartLibrary charts{resources, store};
-    Templates templates{resources};
-    AdsRequestRecorder ads;
-    AnalyticRecorder analytics;
-    HeadlessPlatform platform{kFps};
-    Engine engine{platform};
-
-    ArtRun() {
-        GameController::AdsTimeCounter = 0;
+struct ArtRun : test::MatchWorld {
+    ArtRun() : MatchWorld({.folder = "sprite-content", .fps = kFps, .generatedContent = true}, {"moonlit"}) {
         DevTool::OverrideAutoPlayForThisRun(true);
-        resources.AddRoot(BOPPER_ASSETS);
-        resources.AddRoot(BOPPER_GENERATED_ASSETS);
-        engine.GetApplication().persistentDataPath = data.Path().string();
-        const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
-        services.ads->SetSink(&ads);
-        services.analytics->SetSink(&analytics);
-        SessionData& session = services.globalData->SessionData();
-        session.ClearSession();
-        session.Mode = ScreenType::SongSelectionMode;
-        session.songMode = SongSelectionMode::normal;
-        session.SetTitle("moonlit");
-        session.AddSong({"moonlit"});
         // A note of every lane on both sides, long notes among them, early in the song.
-        SongInfoAsset* chart = charts.Import("moonlit_normal", R"({"song": "moonlit", "bpm": 120, "notes": [
+        ImportChart("moonlit", R"({"song": "moonlit", "bpm": 120, "notes": [
             {"mustHitSection": true, "sectionNotes": [[1500, 0, 0], [1700, 1, 600], [1900, 2, 0], [2100, 3, 400]]},
-            {"mustHitSection": false, "sectionNotes": [[1500, 0, 0], [1700, 1, 600], [1900, 2, 0], [2100, 3, 0]]}]})");
-        if (chart) chart->inst = AudioClip::Silent("Music", 4.0);
-        RegisterGamePlayScene(engine.GetSceneManager(), GamePlayContent{store, resources, charts, templates});
-        engine.GetSceneManager().LoadScene("GamePlay");
-        engine.StepFrame();
+            {"mustHitSection": false, "sectionNotes": [[1500, 0, 0], [1700, 1, 600], [1900, 2, 0], [2100, 3, 0]]}]})",
+                    4.0);
+        Start();
     }
-    ~ArtRun() { DevTool::OverrideAutoPlayForThisRun(std::nullopt); }
 
     bool RunUntilSongTime(float t) {
         for (int i = 0; i < 30 * kFps; ++i) {
@@ -93,17 +62,10 @@ struct ArtRun {
         }
         return false;
     }
-
+    // Every component of the kind, the pooled ones waiting too.
     template <class T>
     std::vector<T*> All() {
-        std::vector<T*> found;
-        for (SceneObject* root : engine.GetSceneManager().ActiveScene().RootObjects()) Collect(*root, found);
-        return found;
-    }
-    template <class T>
-    static void Collect(SceneObject& object, std::vector<T*>& found) {
-        if (T* c = object.GetComponent<T>()) found.push_back(c);
-        for (SceneObject* child : object.Children()) Collect(*child, found);
+        return MatchWorld::All<T>(true);
     }
 };
 
