@@ -79,4 +79,9 @@ GeneratedChart GeneratedChart::Make(const Recipe& recipe) {
     return chart;
 }
 
+const GeneratedChart& GeneratedChart::Stress() {
+    static const GeneratedChart chart = Make(kStressRecipe);
+    return chart;
+}
+
 }  // namespace bopper::bench

@@ -31,6 +31,19 @@ struct GeneratedChart {
     double lastNoteEndSeconds = 0.0;
 
     static GeneratedChart Make(const Recipe& recipe);
+
+    // 110 notes a second on the singing side (11 a step at 150 bpm): with arrows shown 5 s ahead
+    // and kept 0.5 s after their note, about 600 are on screen across the eight lanes.
+    static constexpr Recipe kStressRecipe{.noteSeconds = 160.0,
+                                          .bpm = 150,
+                                          .changedBpm = 0,
+                                          .changeAtSeconds = 0.0,
+                                          .notesPerStep = 11,
+                                          .holdEvery = 60,
+                                          .holdSteps = 2,
+                                          .seed = 11u};
+    // The stress chart, made once.
+    static const GeneratedChart& Stress();
 };
 
 }  // namespace bopper::bench

@@ -133,26 +133,12 @@ BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond);
 
 // --- BM_StressFrame ---
 
-// 110 notes a second on the singing side (11 a step at 150 bpm): with arrows shown 5 s ahead and
-// kept 0.5 s after their note, about 600 are on screen across the eight lanes.
-constexpr GeneratedChart::Recipe kStressRecipe{.noteSeconds = 160.0,
-                                               .bpm = 150,
-                                               .changedBpm = 0,
-                                               .changeAtSeconds = 0.0,
-                                               .notesPerStep = 11,
-                                               .holdEvery = 60,
-                                               .holdSteps = 2,
-                                               .seed = 11u};
 constexpr int kTimedFrames = 60 * kFps;  // the minute after the middle of the song
 constexpr int kWarmArrowsPerPool = 128;
 
-const GeneratedChart& StressChart() {
-    static const GeneratedChart chart = GeneratedChart::Make(kStressRecipe);
-    return chart;
-}
 
 void BM_StressFrame(benchmark::State& state) {
-    const GeneratedChart& chart = StressChart();
+    const GeneratedChart& chart = GeneratedChart::Stress();
     MatchRig rig("BenchStress", chart.json, MusicSeconds(chart), kFps);
     if (!rig.Error().empty()) {
         state.SkipWithError(rig.Error().c_str());
@@ -170,7 +156,7 @@ void BM_StressFrame(benchmark::State& state) {
 
     // Untimed, to the middle of the song: the pools, maps and queues have grown to their size.
     // Its allocations are counted too, to show the counter at work.
-    const double middle = kStressRecipe.noteSeconds / 2.0;
+    const double middle = GeneratedChart::kStressRecipe.noteSeconds / 2.0;
     const std::int64_t limit = FrameLimit(chart);
     AllocScope runUp;
     while (!rig.Result() && !(rig.Started() && rig.Match().songTime() >= middle) && rig.FrameCount() < limit)

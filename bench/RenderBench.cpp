@@ -25,17 +25,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kTimedFrames = 20 * kFps;
 
-constexpr GeneratedChart::Recipe kBusyRecipe{.noteSeconds = 120.0,
-                                             .bpm = 150,
-                                             .changedBpm = 0,
-                                             .changeAtSeconds = 0.0,
-                                             .notesPerStep = 11,
-                                             .holdEvery = 60,
-                                             .holdSteps = 2,
-                                             .seed = 11u};
-
 void BM_RenderBusiestFrame(benchmark::State& state) {
-    static const GeneratedChart chart = GeneratedChart::Make(kBusyRecipe);
+    const GeneratedChart& chart = GeneratedChart::Stress();
     const double music = chart.lastNoteEndSeconds + 2.0;
     MatchRig rig("BenchRender", chart.json, music, kFps);
     if (!rig.Error().empty()) {
@@ -51,7 +42,7 @@ void BM_RenderBusiestFrame(benchmark::State& state) {
     rig.Start();
     rig.StepFrame();
     if (auto* pool = com::vellum::EasyPool::Instance()) ArrowPools::Warm(*pool, 128);
-    const double middle = kBusyRecipe.noteSeconds / 2.0;
+    const double middle = GeneratedChart::kStressRecipe.noteSeconds / 2.0;
     const auto limit = static_cast<std::int64_t>(std::ceil((music + 60.0) * kFps));
     while (!rig.Result() && !(rig.Started() && rig.Match().songTime() >= middle) && rig.FrameCount() < limit)
         rig.StepFrame();
