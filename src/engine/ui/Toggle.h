@@ -2,6 +2,7 @@
 // change only when it changes (the quiet setter publishes nothing, for showing a stored value).
 // A toggle that is not interactable, or is disabled or on an inactive object, ignores clicks.
 //
+// Holds: its graphic (the mark drawn while it is on).
 // Publishes: onValueChanged(isOn).
 #pragma once
 
@@ -10,20 +11,30 @@
 
 namespace bopper {
 
+class Image;
+
 class Toggle : public Component {
 public:
     bool interactable = true;
+    // The mark that shows the value (a tick, a filled knob): enabled while the toggle is on,
+    // however the value was set. Not owned; none shows nothing.
+    Image* graphic = nullptr;
     ListenerList<void(bool)> onValueChanged;
 
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool isOn);
-    void SetIsOnWithoutNotify(bool isOn) { _isOn = isOn; }
+    void SetIsOnWithoutNotify(bool isOn);
 
     bool IsClickable() const { return interactable && IsActiveAndEnabled(); }
     // Flips the value when clickable; true when it did.
     bool Click();
 
+protected:
+    void OnEnable() override { ShowValue(); }
+
 private:
+    void ShowValue();
+
     bool _isOn = false;
 };
 

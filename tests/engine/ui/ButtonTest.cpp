@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 
 #include <gmock/gmock.h>
@@ -79,6 +80,17 @@ TEST_F(ButtonTest, ToggleNotifiesOnlyChanges) {
     toggle.Click();
     EXPECT_THAT(changes, ElementsAre(true, true, false));
     EXPECT_FALSE(toggle.IsOn());
+}
+
+TEST_F(ButtonTest, ToggleShowsItsValueWithItsGraphicHoweverItIsSet) {
+    Image& tick = toggle.GetSceneObject().CreateChild("Tick").AddComponent<Image>();
+    toggle.graphic = &tick;
+    toggle.SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(tick.IsEnabled());
+    toggle.Click();
+    EXPECT_FALSE(tick.IsEnabled());
+    toggle.SetIsOn(true);
+    EXPECT_TRUE(tick.IsEnabled());
 }
 
 }  // namespace
