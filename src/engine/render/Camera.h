@@ -7,13 +7,11 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/render/Rect.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Vector2.h"
-
-#include <cstddef>
 
 namespace bopper {
 
-class RenderRegistry;
 class SceneManager;
 
 class Camera : public Component {
@@ -44,8 +42,7 @@ protected:
 
 private:
     friend class RenderRegistry;
-    static constexpr std::size_t kNoRenderSlot = static_cast<std::size_t>(-1);
-    std::size_t _renderSlot = kNoRenderSlot;
+    RenderSlot _renderSlot;
 };
 
 }  // namespace bopper

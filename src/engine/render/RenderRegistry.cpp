@@ -8,22 +8,21 @@
 
 namespace bopper {
 
-// Each registered component keeps its slot index, so removal needs no search.
 template <class T>
 void RenderRegistry::AddTo(std::vector<T*>& list, T& item) {
-    if (item._renderSlot != T::kNoRenderSlot) return;
-    item._renderSlot = list.size();
+    if (item._renderSlot.index != RenderSlot::kNone) return;
+    item._renderSlot.index = list.size();
     list.push_back(&item);
 }
 
 template <class T>
 void RenderRegistry::RemoveFrom(std::vector<T*>& list, T& item) {
-    const std::size_t slot = item._renderSlot;
-    if (slot == T::kNoRenderSlot || slot >= list.size() || list[slot] != &item) return;
+    const std::size_t slot = item._renderSlot.index;
+    if (slot == RenderSlot::kNone || slot >= list.size() || list[slot] != &item) return;
     list[slot] = list.back();
-    list[slot]->_renderSlot = slot;
+    list[slot]->_renderSlot.index = slot;
     list.pop_back();
-    item._renderSlot = T::kNoRenderSlot;
+    item._renderSlot.index = RenderSlot::kNone;
 }
 
 void RenderRegistry::Add(SpriteRenderer& r) { AddTo(r.GetEngine().GetRenderables()._sprites, r); }

@@ -15,6 +15,12 @@ class Canvas;
 class Engine;
 class SpriteRenderer;
 
+// Where a registered component stands in its registry's list, so leaving it needs no search.
+struct RenderSlot {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t index = kNone;
+};
+
 class RenderRegistry {
 public:
     std::span<SpriteRenderer* const> SpriteRenderers() const { return _sprites; }

@@ -6,13 +6,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Vector2.h"
-
-#include <cstddef>
 
 namespace bopper {
 
-class RenderRegistry;
 
 class Canvas : public Component {
 public:
@@ -35,8 +33,7 @@ protected:
 
 private:
     friend class RenderRegistry;
-    static constexpr std::size_t kNoRenderSlot = static_cast<std::size_t>(-1);
-    std::size_t _renderSlot = kNoRenderSlot;
+    RenderSlot _renderSlot;
 };
 
 }  // namespace bopper
