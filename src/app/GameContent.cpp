@@ -1,6 +1,7 @@
 // GameContent: the asset roots in the order they override each other.
 #include "app/GameContent.h"
 
+#include "menus/SessionData.h"
 #include "scenes/MatchAssets.h"
 
 namespace bopper {
@@ -13,6 +14,16 @@ Resources& WithRoots(Resources& resources, const std::filesystem::path& assets, 
 }
 
 }  // namespace
+
+void StartOneSongSession(SessionData& session, const std::string& song, const std::string& difficulty) {
+    session.ClearSession();
+    session.Mode = ScreenType::SongSelectionMode;
+    session.songMode = difficulty == "easy"   ? SongSelectionMode::easy
+                       : difficulty == "hard" ? SongSelectionMode::hard
+                                              : SongSelectionMode::normal;
+    session.SetTitle(song);
+    session.AddSong(song);
+}
 
 GameContent::GameContent(const std::filesystem::path& assets, const std::filesystem::path& generated)
     : match(CreateMatchAssets(store)),

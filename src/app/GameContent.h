@@ -14,6 +14,7 @@
 #include "services/AdsService.h"
 
 #include <filesystem>
+#include <string>
 
 namespace bopper {
 
@@ -23,6 +24,12 @@ public:
     void RequestInterstitial(InterstitialRequest) override {}
     void RequestRewardVideo(RewardVideoRequest) override {}
 };
+
+class SessionData;
+
+// A fresh session of one song at `difficulty` ("easy", "normal" or "hard"), as song selection
+// leaves it when the player picks a song.
+void StartOneSongSession(SessionData& session, const std::string& song, const std::string& difficulty);
 
 struct GameContent {
     // `generated` may be empty (no generated content).

@@ -134,14 +134,7 @@ int Play(const PlayOptions& options) {
 
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);
     services.ads->SetSink(&content.noAds);
-    SessionData& session = services.globalData->SessionData();
-    session.ClearSession();
-    session.Mode = ScreenType::SongSelectionMode;
-    session.songMode = options.difficulty == "easy"   ? SongSelectionMode::easy
-                       : options.difficulty == "hard" ? SongSelectionMode::hard
-                                                      : SongSelectionMode::normal;
-    session.SetTitle(options.song);
-    session.AddSong(options.song);
+    StartOneSongSession(services.globalData->SessionData(), options.song, options.difficulty);
 
     // Until the menus exist, leaving the match for them ends the run.
     bool left = false;

@@ -193,14 +193,7 @@ int Simulate(const SimulateOptions& options) {
     // The services and the session, as the entry scene would leave them.
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
     services.ads->SetSink(&content.noAds);
-    bopper::SessionData& session = services.globalData->SessionData();
-    session.ClearSession();
-    session.Mode = ScreenType::SongSelectionMode;
-    session.songMode = difficulty == "easy" ? SongSelectionMode::easy
-                       : difficulty == "hard" ? SongSelectionMode::hard
-                                               : SongSelectionMode::normal;
-    session.SetTitle(song);
-    session.AddSong(song);
+    StartOneSongSession(services.globalData->SessionData(), song, difficulty);
 
     // What the report gathers.
     nlohmann::ordered_json judgements = nlohmann::ordered_json::array();
