@@ -2,7 +2,8 @@
 // on a surface for tests and screenshots. Holds the textures it has loaded (PNG files found by
 // resource path in the content's roots, kept for its life), a placeholder for a texture or font
 // that is missing (an error names the path once), and text pictured with SDL2_ttf in a font found
-// on the system at run time (overridable). Steady-state frames allocate nothing (a label's picture is made again only when it changes).
+// on the system at run time (overridable). Steady-state frames allocate nothing (a label's
+// picture is made again only when it changes).
 #pragma once
 
 #include "engine/render/RenderList.h"
@@ -12,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
