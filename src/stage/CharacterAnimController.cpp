@@ -31,6 +31,9 @@ CharacterAnimController::AnimMap BuildHeroMap() {
     map.emplace("singLEFTmiss", "Hero_SingRightMiss");
     map.emplace("singRIGHTmiss", "Hero_SingLeftMiss");
     map.emplace("firstDeath", "Hero_Death");
+    // The rest after every eighth note of the chart asks for "hey": the hero's combo gesture, so
+    // that the hero cheers there instead of falling back (with a warning) to its default pose.
+    map.emplace("hey", "Hero_ComboHit");
     return map;
 }
 

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{CharacterType::Hero, "singRIGHTmiss", "Hero_SingLeftMiss"},
                       CommandCase{CharacterType::Hero, "singDOWNmiss", "Hero_SingDownMiss"},
                       CommandCase{CharacterType::Hero, "firstDeath", "Hero_Death"},
-                      CommandCase{CharacterType::Hero, "hey", ""},
+                      CommandCase{CharacterType::Hero, "hey", "Hero_ComboHit"},
                       CommandCase{CharacterType::Rocker, "singRIGHT", "Rocker_SingLeft"},
                       CommandCase{CharacterType::Witch, "singLEFT", "Witch_SingLeft"},
                       CommandCase{CharacterType::TwinRed, "singUP", "SingUp"},
@@ -262,18 +262,20 @@ TEST(CharacterAnimReset, PlayerRestsAfterItsNotesUnlessAKeyIsHeld) {
     rig.match.SetSongTime(3.5f);
     EXPECT_EQ(AnimRig::Pose(rig.P1()), "Hero_Idle") << "a miss pose rests too";
 
-    // The chart's eighth note asks for "hey", which no map has: the hero shows its default
-    // pose and keeps its last state.
+    // The chart's eighth note asks for "hey": the hero cheers with its combo gesture, quietly,
+    // and holds it through the later rests, which only put sing and miss poses to rest.
     rig.match.SetSongTime(4.0f);
     rig.Judge(1, InputResult::Sick);
     rig.log.Clear();
     rig.match.SetSongTime(4.25f);
-    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Hero_Idle");
-    EXPECT_EQ(rig.P1().currentAnim, "Hero_SingDown");
-    EXPECT_TRUE(rig.log.Contains(LogLevel::Warning, "Get OpponentAnim problem : the command is not in the character's "
-                                                    "command map | type: Hero | animCmd: hey"));
-    EXPECT_TRUE(rig.log.Contains(LogLevel::Warning,
-                                 "CharacterType <Hero> does not included animation <> , play default anim instead"));
+    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Hero_ComboHit");
+    EXPECT_EQ(rig.P1().currentAnim, "Hero_ComboHit");
+    rig.match.SetSongTime(4.75f);
+    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Hero_ComboHit");
+    EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
+    // The next press sings again.
+    rig.Judge(0, InputResult::Sick);
+    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Hero_SingRight");
 }
 
 TEST(CharacterAnimReset, APlayerOtherThanTheHeroIsNeverPutToRest) {
