@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -37,6 +38,8 @@ struct Cast {
     Look partner;
     float left = -4.6f, right = 4.6f;  // the frame's sides, in units
     bool floats = false;
+    // Sings "up" with a jump, head thrown back, instead of a raised arm that would hide a big head.
+    bool jumpsUp = false;
 };
 
 Look Twin(Rgba main, Rgba dark, Rgba trim) {
@@ -64,30 +67,45 @@ Cast CastFor(int type) {
     Look& l = c.look;
     switch (type) {
         case kHero:
-            l.hair = Hair::Spiky;
-            l.hairColour = Hex(0x2F7FE0);
-            l.hat = Hat::CapBack;
-            l.hatColour = Hex(0xE53950);
-            l.top = Hex(0xFFFFFF);
-            l.accent = Hex(0xE53950);
-            l.bottomColour = Hex(0x3A5BA0);
-            l.shoes = Hex(0xE53950);
-            l.iris = Hex(0x2A5AB0);
-            l.details = kStar;
+            // A kid: short curly dark-brown hair under big orange headphones, a yellow hoodie with
+            // a green lightning bolt, green trousers and white sneakers.
+            l.scale = 0.9f;
+            l.headScale = 1.1f;
+            l.skin = Hex(0xD9A577);
+            l.hair = Hair::Curly;
+            l.hairColour = Hex(0x4A2C1C);
+            l.hat = Hat::Headphones;
+            l.hatColour = Hex(0xFF8A1C);
+            l.hatAccent = Hex(0x3A3344);
+            l.top = Hex(0xFFD23C);
+            l.sleeve = 1.0f;
+            l.accent = Hex(0x5CD03A);
+            l.bottomColour = Hex(0x2F8A4A);
+            l.shoes = Hex(0xF7F7FA);
+            l.iris = Hex(0x5A3418);
+            l.propColour = Hex(0x2E2A3A);
+            l.details = kHoodie | kBolt | kSneakers | kFreckles;
+            c.jumpsUp = true;
             break;
         case kCompanion:
-            l.hair = Hair::Long;
-            l.hairColour = Hex(0x8A2430);
-            l.skin = Hex(0xF6D2B4);
-            l.top = Hex(0xD6304A);
-            l.accent = Hex(0xFFD0DC);
-            l.bottom = Bottom::Dress;
-            l.bottomColour = Hex(0xD6304A);
+            // Tall, with two silver buns, round glasses and a teal jumpsuit, playing the music at
+            // her own small DJ desk.
+            l.scale = 1.0f;
+            l.headScale = 0.94f;
+            l.bodyWidth = 0.9f;
+            l.legs = 1.25f;
+            l.skin = Hex(0xC98E68);
+            l.hair = Hair::TwinBuns;
+            l.hairColour = Hex(0xD3D7E4);
+            l.top = Hex(0x17A39C);
+            l.accent = Hex(0xFF5FA8);
+            l.bottom = Bottom::Pants;
+            l.bottomColour = Hex(0x17A39C);
             l.shoes = Hex(0x2A2A36);
-            l.iris = Hex(0x6A2A3A);
+            l.iris = Hex(0x3A2A50);
             l.prop = Prop::None;
-            l.sleeve = 0.0f;
-            l.details = kLashes | kSpeakerSeat | kNecklace;
+            l.sleeve = 0.5f;
+            l.details = kRoundGlasses | kJumpsuit | kDjDesk;
             break;
         case kCrooner:
             l.hair = Hair::Pompadour;
@@ -382,7 +400,7 @@ struct Frame {
     float tintAmount = 0.0f;
 };
 
-Pose Sing(Kind direction, int frame, bool hasMic) {
+Pose Sing(Kind direction, int frame, bool hasMic, bool jumpsUp = false) {
     Pose p;
     p.frame = frame;
     const float ease = frame == 0 ? 1.0f : 0.7f;
@@ -412,6 +430,18 @@ Pose Sing(Kind direction, int frame, bool hasMic) {
             p.look = {1.0f, 0.1f};
             break;
         case Kind::SingUp:
+            if (jumpsUp) {
+                p.bob = 0.45f * ease;
+                p.stride = 0.22f;
+                p.squash = 1.05f;
+                p.lean = 3.0f;
+                p.headTilt = 24.0f * ease;
+                p.backArm = 150.0f;
+                p.backElbow = -40.0f;
+                p.look = {0.3f, 1.0f};
+                p.rise = true;
+                break;
+            }
             p.squash = 1.0f + 0.06f * ease;
             p.headTilt = 18.0f * ease;
             p.bob = 0.2f * ease;
@@ -454,7 +484,78 @@ Kind Mirrored(Kind k) {
     }
 }
 
-std::vector<Frame> FramesFor(Kind kind, const Look& look) {
+// The DJ's own idle and singing: playing the decks, one hand free to sing with.
+std::vector<Frame> DeskFrames(Kind kind, const Look& look) {
+    const V2 kFrontDeck = DeskDeck(look, true), kBackDeck = DeskDeck(look, false);
+    std::vector<Frame> out;
+    for (int f = 0; f < 2; ++f) {
+        const float ease = f == 0 ? 1.0f : 0.7f;
+        Pose p;
+        p.frame = f;
+        p.frontReach = kFrontDeck;
+        p.backReach = kBackDeck;
+        if (kind != Kind::Idle) {
+            p.notes = true;
+            p.mouth = f == 0 ? Mouth::Wide : Mouth::Open;
+        }
+        switch (kind) {
+            case Kind::Idle:
+                // Nodding to the beat while the front hand scratches.
+                p.crouch = 0.1f * f;
+                p.headTilt = f == 0 ? -3.0f : -11.0f;
+                p.frontReach = kFrontDeck + V2{0.25f * f, -0.03f * f};
+                p.mouth = f == 0 ? Mouth::Smile : Mouth::Grin;
+                p.look = {0.3f, -0.4f};
+                break;
+            case Kind::SingRight:
+                p.frontReach.reset();
+                p.frontArm = 16.0f + 6.0f * f;
+                p.frontElbow = 4.0f;
+                p.lean = -7.0f * ease;
+                p.headTilt = -2.0f;
+                p.look = {1.0f, 0.15f};
+                break;
+            case Kind::SingLeft:
+                p.backReach.reset();
+                p.backArm = 164.0f - 6.0f * f;
+                p.backElbow = -8.0f;
+                p.lean = 12.0f * ease;
+                p.headTilt = 9.0f * ease;
+                p.frontReach = kFrontDeck + V2{-0.15f, 0.0f};
+                p.look = {-1.0f, 0.2f};
+                break;
+            case Kind::SingUp:
+                // Pointing up and out, so the arm passes under the chin instead of over the face.
+                p.frontReach.reset();
+                p.frontArm = 46.0f - 4.0f * f;
+                p.frontElbow = 8.0f;
+                p.headTilt = 18.0f * ease;
+                p.crouch = -0.12f * ease;
+                p.squash = 1.04f;
+                p.look = {0.3f, 1.0f};
+                break;
+            case Kind::SingDown:
+                p.crouch = 0.3f * ease;
+                p.squash = 0.95f;
+                p.lean = -12.0f * ease;
+                p.headTilt = -16.0f * ease;
+                p.frontReach = kFrontDeck + V2{0.45f, -0.05f};
+                p.backReach = kBackDeck + V2{0.2f, -0.05f};
+                p.look = {0.5f, -1.0f};
+                break;
+            default:
+                break;
+        }
+        out.push_back({p, {}, 0.0f});
+    }
+    return out;
+}
+
+std::vector<Frame> FramesFor(Kind kind, const Cast& cast) {
+    const Look& look = cast.look;
+    if ((look.details & kDjDesk) != 0 && (kind == Kind::Idle || kind == Kind::SingLeft || kind == Kind::SingDown ||
+                                          kind == Kind::SingUp || kind == Kind::SingRight))
+        return DeskFrames(kind, look);
     const bool mic = look.prop == Prop::Mic || look.prop == Prop::GoldMic || look.prop == Prop::Megaphone;
     const Rgba missBlue = Hex(0x4A5EC0), deathGrey = Hex(0x5A6080);
     std::vector<Frame> out;
@@ -479,8 +580,8 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
         case Kind::SingDown:
         case Kind::SingUp:
         case Kind::SingRight:
-            add(Sing(kind, 0, mic));
-            add(Sing(kind, 1, mic));
+            add(Sing(kind, 0, mic, cast.jumpsUp));
+            add(Sing(kind, 1, mic, cast.jumpsUp));
             break;
         case Kind::MissLeft:
         case Kind::MissDown:
@@ -490,7 +591,8 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
                               : kind == Kind::MissDown ? Kind::SingDown
                               : kind == Kind::MissUp   ? Kind::SingUp
                                                        : Kind::SingRight;
-            Pose p = Sing(sing, 1, mic);
+            Pose p = Sing(sing, 1, mic, cast.jumpsUp);
+            p.rise = false;
             p.notes = false;
             p.eyes = Eyes::Closed;
             p.mouth = Mouth::Frown;
@@ -500,17 +602,20 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
             break;
         }
         case Kind::Hey:
+            // A wave over the head with the far hand, the near one on the hip.
             for (int f = 0; f < 2; ++f) {
                 Pose p;
                 p.frame = f;
-                p.frontArm = 62.0f - 8.0f * f;
-                p.frontElbow = 25.0f;
-                p.backArm = 128.0f + 8.0f * f;
-                p.backElbow = -35.0f;
-                p.mouth = Mouth::Grin;
+                p.frontArm = -35.0f;
+                p.frontElbow = -105.0f;
+                p.backArm = 172.0f - 10.0f * f;
+                p.backElbow = -72.0f + 12.0f * f;
+                p.lean = -9.0f;
+                p.headTilt = 10.0f;
+                p.mouth = f == 0 ? Mouth::Wide : Mouth::Grin;
                 p.eyes = Eyes::Happy;
-                p.bob = 0.25f - 0.12f * f;
-                p.sparkles = true;
+                p.bob = 0.12f * (1 - f);
+                p.look = {-0.4f, 0.3f};
                 add(p);
             }
             break;
@@ -611,13 +716,15 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
             }
             break;
         case Kind::DeathConfirm:
+            // Back on its feet: arms flung wide.
             for (int f = 0; f < 2; ++f) {
                 Pose p;
                 p.frame = f;
-                p.frontArm = 80.0f;
+                p.frontArm = 14.0f + 8.0f * f;
                 p.frontElbow = 18.0f;
-                p.backArm = -140.0f;
-                p.backElbow = 75.0f;
+                p.backArm = 166.0f - 8.0f * f;
+                p.backElbow = -18.0f;
+                p.stride = 0.8f;
                 p.bob = 0.25f * (1 - f);
                 p.eyes = Eyes::Happy;
                 p.mouth = Mouth::Grin;
@@ -626,15 +733,19 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
             }
             break;
         case Kind::ComboHit:
+            // A jump with the front fist punched up and out past the face, then landing.
             for (int f = 0; f < 2; ++f) {
                 Pose p;
                 p.frame = f;
-                p.frontArm = 70.0f;
-                p.frontElbow = 12.0f;
-                p.backArm = -140.0f;
-                p.backElbow = 80.0f;
-                p.lean = -5.0f;
-                p.bob = 0.1f * f;
+                p.frontArm = 6.0f - 6.0f * f;
+                p.frontElbow = 55.0f;
+                p.backArm = -150.0f;
+                p.backElbow = 70.0f;
+                p.lean = -6.0f;
+                p.headTilt = 10.0f;
+                p.stride = 0.35f + 0.3f * f;
+                p.bob = 0.35f * (1 - f);
+                p.crouch = 0.12f * f;
                 p.eyes = f == 0 ? Eyes::Happy : Eyes::Open;
                 p.mouth = Mouth::Grin;
                 p.sparkles = true;
@@ -666,13 +777,14 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
             break;
         }
         case Kind::Cheer:
+            // Both fists up, the near one pumping forward past the face.
             for (int f = 0; f < 2; ++f) {
                 Pose p;
                 p.frame = f;
-                p.frontArm = 65.0f + 10.0f * f;
-                p.frontElbow = 10.0f;
-                p.backArm = 115.0f - 10.0f * f;
-                p.backElbow = -10.0f;
+                p.frontArm = 15.0f + 12.0f * f;
+                p.frontElbow = 60.0f;
+                p.backArm = 122.0f - 10.0f * f;
+                p.backElbow = -20.0f;
                 p.bob = 0.2f * (1 - f);
                 p.eyes = Eyes::Happy;
                 p.mouth = Mouth::Grin;
@@ -708,13 +820,18 @@ std::vector<Frame> FramesFor(Kind kind, const Look& look) {
             if (f.pose.mouth == Mouth::Wide || f.pose.mouth == Mouth::Open)
                 f.pose.fire = f.pose.notes, f.pose.micToMouth = false;
     }
-    if ((look.details & kSpeakerSeat) != 0) {
-        // Seated: the body sways at the hips instead of the whole figure tipping over with the seat.
+    if ((look.details & kDjDesk) != 0) {
+        // Behind the desk the feet stay put: the body sways at the hips instead of the whole figure
+        // tipping or sliding, and hands that would hang down rest on the decks.
         for (Frame& f : out) {
-            f.pose.lean += f.pose.tilt;
-            f.pose.tilt = 0.0f;
-            f.pose.crouch = 0.0f;
-            f.pose.shiftX = 0.0f;
+            Pose& p = f.pose;
+            p.lean += p.tilt;
+            p.tilt = 0.0f;
+            p.shiftX = 0.0f;
+            p.crouch = std::clamp(p.crouch - p.bob, -0.15f, 0.35f);
+            p.bob = 0.0f;
+            if (!p.frontReach && !p.micToMouth && p.frontArm < -30.0f) p.frontReach = DeskDeck(look, true);
+            if (!p.backReach && p.backArm < -30.0f && p.backArm > -150.0f) p.backReach = DeskDeck(look, false);
         }
     }
     return out;
@@ -793,7 +910,11 @@ std::string FrameSpriteName(const std::string& name, const std::string& state, i
 
 std::vector<SpriteImage> DrawCharacter(const CharacterTemplate& character) {
     const Cast cast = CastFor(character.type);
-    const bool mirrored = character.type == kHero;  // the player's side shows it mirrored
+    // The command maps of the first eight types send "singLEFT" to the right-named state and back.
+    // The opponents among them stand unturned on the left, so their art swaps the poses again and
+    // a left note points left on screen; the hero is turned round on the player's side, which
+    // swaps them already.
+    const bool mirrored = character.type > kHero && character.type <= kRocker;
     const float ppu = kCharacterPixelsPerUnit;
     const int width = static_cast<int>(std::lround((cast.right - cast.left) * ppu));
     const int height = static_cast<int>(std::lround((kTop - kBottom) * ppu));
@@ -804,7 +925,7 @@ std::vector<SpriteImage> DrawCharacter(const CharacterTemplate& character) {
     for (const std::string& state : character.states) {
         Kind kind = KindOf(character.name, state);
         if (mirrored) kind = Mirrored(kind);
-        const std::vector<Frame> frames = FramesFor(kind, cast.look);
+        const std::vector<Frame> frames = FramesFor(kind, cast);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             SpriteImage sprite;
             sprite.name = FrameSpriteName(character.name, state, static_cast<int>(i));

@@ -58,7 +58,6 @@ Limb Swing(V2 root, float degrees, float bendDegrees, float first, float second)
 
 // Every joint of a pose, in the figure's own units (feet at the origin, before the look's scale).
 struct Skeleton {
-    bool seated = false;
     float legLength = 2.6f;
     V2 hips;
     float lean = 0.0f;
@@ -76,7 +75,6 @@ struct Skeleton {
 
 Skeleton MakeSkeleton(const Look& look, const Pose& pose) {
     Skeleton k;
-    k.seated = Has(look, kSpeakerSeat);
     switch (look.build) {
         case Build::Human:
             k.legLength = 2.6f;
@@ -91,7 +89,8 @@ Skeleton MakeSkeleton(const Look& look, const Pose& pose) {
             k.legLength = 1.9f;
             break;
     }
-    const float hipY = k.seated ? 3.2f : k.legLength + 0.1f;
+    k.legLength *= look.legs;
+    const float hipY = k.legLength + 0.1f;
     k.hips = {0.0f, hipY - pose.crouch};
     k.lean = pose.lean;
     k.torsoHeight = (look.build == Build::Dragon ? 2.7f : 2.4f) * pose.squash;
@@ -109,23 +108,20 @@ Skeleton MakeSkeleton(const Look& look, const Pose& pose) {
     if (pose.micToMouth) {
         const V2 target = k.mouth + Rotated(V2{0.75f, -1.05f}, k.headAngle);
         k.frontArm = Reach(frontShoulder, target, upper, fore, -1.0f);
+    } else if (pose.frontReach) {
+        k.frontArm = Reach(frontShoulder, *pose.frontReach, upper, fore, -1.0f);
     } else {
         k.frontArm = Swing(frontShoulder, pose.frontArm, pose.frontElbow, upper, fore);
     }
-    k.backArm = Swing(backShoulder, pose.backArm, pose.backElbow, upper, fore);
+    k.backArm = pose.backReach ? Reach(backShoulder, *pose.backReach, upper, fore, -1.0f)
+                               : Swing(backShoulder, pose.backArm, pose.backElbow, upper, fore);
 
     k.frontHip = k.hips + V2{0.42f * w, 0.0f};
     k.backHip = k.hips + V2{-0.42f * w, 0.0f};
     const float thigh = k.legLength * 0.5f, shin = k.legLength * 0.5f;
-    if (k.seated) {
-        const float swing = pose.frame % 2 == 0 ? 0.0f : 0.12f;
-        k.frontLeg = {k.frontHip, k.frontHip + V2{1.05f, -0.1f}, k.frontHip + V2{1.25f + swing, -1.25f}};
-        k.backLeg = {k.backHip, k.backHip + V2{1.05f, 0.0f}, k.backHip + V2{1.15f - swing, -1.2f}};
-    } else {
-        const V2 frontFoot{pose.stride + 0.1f, 0.25f}, backFoot{-pose.stride + 0.1f, 0.25f};
-        k.frontLeg = Reach(k.frontHip, frontFoot, thigh, shin, -1.0f);
-        k.backLeg = Reach(k.backHip, backFoot, thigh, shin, -1.0f);
-    }
+    const V2 frontFoot{pose.stride + 0.1f, 0.25f}, backFoot{-pose.stride + 0.1f, 0.25f};
+    k.frontLeg = Reach(k.frontHip, frontFoot, thigh, shin, -1.0f);
+    k.backLeg = Reach(k.backHip, backFoot, thigh, shin, -1.0f);
     return k;
 }
 
@@ -306,6 +302,22 @@ void DrawHumanFace(Painter& p, float r, const Look& look, const Pose& pose) {
     }
     const Rgba browColour = Has(look, kHalfMask) ? kLine : Shade(look.hairColour, -0.2f);
     if (!Has(look, kSunglasses)) DrawBrows(p, back, front, r, pose, browColour);
+    if (Has(look, kRoundGlasses)) {
+        // Round frames; the far lens is seen edge-on, so narrower.
+        const Rgba frame = Hex(0x26202E);
+        const V2 farLens = back + V2{-0.04f * r, 0.0f}, nearLens = front + V2{0.04f * r, 0.0f};
+        const V2 farRadii{0.23f * r, 0.33f * r}, nearRadii{0.33f * r, 0.33f * r};
+        p.Fill(Ellipse(farLens, farRadii), Hex(0xD8F2FF, 0.12f));
+        p.Fill(Ellipse(nearLens, nearRadii), Hex(0xD8F2FF, 0.12f));
+        p.Fill(Stroke(Arc(farLens, farRadii, 0.0f, 360.0f, 20), 0.05f * r), frame);
+        p.Fill(Stroke(Arc(nearLens, nearRadii, 0.0f, 360.0f, 20), 0.05f * r), frame);
+        p.Fill(Stroke(Bezier(farLens + V2{farRadii.x, 0.05f * r}, V2{0.38f * r, 0.16f * r},
+                             nearLens + V2{-nearRadii.x, 0.05f * r}, 6),
+                      0.04f * r),
+               frame);
+        p.Fill(Stroke({farLens + V2{-farRadii.x, 0.06f * r}, V2{-0.42f * r, 0.02f * r}}, 0.04f * r), frame);
+        p.Fill(Stroke(Arc(nearLens, {0.2f * r, 0.2f * r}, 110.0f, 150.0f, 5), 0.035f * r), Hex(0xFFFFFF, 0.75f));
+    }
     // The nose.
     if (Has(look, kLongNose)) {
         p.FillOutlined(Capsule({0.82f * r, -0.1f * r}, {1.55f * r, -0.02f * r}, 0.13f * r, 0.07f * r),
@@ -370,11 +382,12 @@ void DrawHairFront(Painter& p, float r, const Look& look) {
         case Hair::Short:
         case Hair::Long:
         case Hair::Bun:
+        case Hair::TwinBuns:
         case Hair::Pigtails:
         case Hair::Bob: {
             Shape cap = HairCap(r);
-            // A fringe of three locks at the front.
-            for (int i = 0; i < 3; ++i) {
+            // A fringe of three locks at the front; hair pulled up into buns leaves the brow clear.
+            for (int i = 0; i < (look.hair == Hair::TwinBuns ? 0 : 3); ++i) {
                 const V2 base{0.05f * r + 0.26f * r * i, 0.72f * r - 0.1f * r * i};
                 cap = Union(cap, Polygon({base + V2{-0.2f * r, 0.2f * r}, base + V2{0.22f * r, 0.18f * r},
                                           base + V2{0.1f * r, -0.32f * r}}));
@@ -382,18 +395,31 @@ void DrawHairFront(Painter& p, float r, const Look& look) {
             Part(p, cap, c, 0.22f);
             p.Fill(Stroke(Arc({-0.2f * r, 0.25f * r}, {0.75f * r, 0.6f * r}, 100.0f, 140.0f, 8), 0.05f * r),
                    Shade(c, 0.45f));
+            if (look.hair == Hair::TwinBuns) {
+                // Two big buns high on the crown, each wound round and tied at its base.
+                for (V2 at : {V2{-0.78f * r, 1.08f * r}, V2{0.22f * r, 1.32f * r}}) {
+                    Part(p, Circle(at, 0.48f * r), c, 0.3f);
+                    p.Fill(Stroke(Arc(at, {0.32f * r, 0.3f * r}, 200.0f, 290.0f, 8), 0.045f * r), Shade(c, -0.2f));
+                    p.Fill(Stroke(Arc(at, {0.3f * r, 0.28f * r}, 70.0f, 150.0f, 8), 0.05f * r), Shade(c, 0.5f));
+                    const V2 tie = at + Rotated({0.0f, -0.42f * r}, at.x < 0 ? 38.0f : -8.0f);
+                    p.FillOutlined(Ellipse(tie, {0.22f * r, 0.09f * r}, at.x < 0 ? 38.0f : -8.0f), look.accent, kLine,
+                                   kLineW * 0.7f);
+                }
+            }
             break;
         }
-        case Hair::Spiky: {
+        case Hair::Curly: {
+            // Short curls: round tufts all along the rim of the cap, a little curl over the brow.
             Shape s = HairCap(r);
-            for (int i = 0; i < 6; ++i) {
-                const float a = 70.0f + 26.0f * i;
-                const V2 base = Polar({-0.1f * r, 0.1f * r}, a, 0.95f * r);
-                s = Union(s, Polygon({Polar(base, a - 55.0f, 0.32f * r), Polar(base, a + 8.0f, 0.75f * r),
-                                      Polar(base, a + 60.0f, 0.32f * r)}));
+            for (int i = 0; i < 9; ++i)
+                s = Union(s, Circle(Polar({-0.15f * r, 0.22f * r}, 40.0f + 20.0f * i, 0.95f * r), 0.22f * r));
+            s = Union(s, Circle({0.55f * r, 0.74f * r}, 0.18f * r));
+            Part(p, s, c, 0.2f);
+            for (int i = 0; i < 7; ++i) {
+                const V2 at = Polar({-0.2f * r, 0.25f * r}, 55.0f + 22.0f * i, (i % 2 ? 0.62f : 0.8f) * r);
+                p.Fill(Stroke(Arc(at, {0.1f * r, 0.1f * r}, 30.0f + 50.0f * i, 250.0f + 50.0f * i, 8), 0.03f * r),
+                       WithAlpha(Shade(c, 0.3f), 0.7f));
             }
-            s = Union(s, Polygon({{0.3f * r, 0.85f * r}, {1.15f * r, 0.95f * r}, {0.7f * r, 0.45f * r}}));
-            Part(p, s, c, 0.25f);
             break;
         }
         case Hair::Pompadour: {
@@ -438,22 +464,6 @@ void DrawHat(Painter& p, float r, const Look& look) {
     switch (look.hat) {
         case Hat::None:
             break;
-        case Hat::CapBack: {
-            // Worn backwards: the peak sticks out behind the head.
-            Part(p,
-                 Polygon(
-                     {{-0.55f * r, 0.62f * r}, {-1.55f * r, 0.28f * r}, {-1.5f * r, 0.12f * r}, {-0.5f * r, 0.3f * r}}),
-                 Shade(c, -0.1f));
-            const Shape dome = Subtract(Ellipse({-0.08f * r, 0.42f * r}, {1.0f * r, 0.72f * r}, 8.0f),
-                                        Box({0, -0.2f * r}, {2.0f * r, 0.55f * r}, 0.0f, 8.0f));
-            Part(p, dome, c, 0.25f);
-            p.Fill(Intersect(Ellipse({-0.08f * r, 0.42f * r}, {1.0f * r, 0.72f * r}, 8.0f),
-                             Box({0, 0.42f * r}, {2.0f * r, 0.06f * r}, 0.0f, 8.0f)),
-                   Shade(c, -0.25f));
-            p.FillOutlined(Circle({0.55f * r, 0.72f * r}, 0.17f * r), a, kLine, kLineW * 0.7f);
-            p.FillOutlined(Circle({-0.12f * r, 1.13f * r}, 0.08f * r), Shade(c, -0.2f), kLine, kLineW * 0.6f);
-            break;
-        }
         case Hat::Witch: {
             Part(p, Ellipse({0.05f * r, 0.62f * r}, {1.95f * r, 0.34f * r}, -6.0f), c, 0.15f);
             std::vector<V2> cone = {{-0.85f * r, 0.7f * r}, {0.9f * r, 0.62f * r},   {0.45f * r, 1.6f * r},
@@ -533,6 +543,23 @@ void DrawHat(Painter& p, float r, const Look& look) {
             Part(p, dome, c, 0.2f);
             p.FillOutlined(Box({-0.02f * r, 0.5f * r}, {1.06f * r, 0.16f * r}, 0.12f * r), a, kLine, kLineW * 0.8f);
             p.FillOutlined(Circle({-0.1f * r, 1.3f * r}, 0.24f * r), a, kLine, kLineW * 0.8f);
+            break;
+        }
+        case Hat::Headphones: {
+            // A padded band over the crown to a large cup over the near ear.
+            const std::vector<V2> band = Bezier({-0.5f * r, 0.15f * r}, {-0.78f * r, 1.6f * r}, {0.66f * r, 0.94f * r}, 14);
+            p.Fill(Stroke(band, 0.16f * r), kLine);
+            p.Fill(Stroke(band, 0.16f * r - kLineW), Shade(c, 0.05f));
+            p.Fill(Stroke(Bezier({-0.48f * r, 0.3f * r}, {-0.68f * r, 1.45f * r}, {0.56f * r, 0.92f * r}, 14), 0.035f * r),
+                   Shade(c, 0.4f));
+            const V2 cup{-0.46f * r, -0.04f * r};
+            p.FillOutlined(Ellipse(cup + V2{0.18f * r, 0.0f}, {0.26f * r, 0.44f * r}), a, kLine, kLineW);
+            const Shape shell = Ellipse(cup, {0.38f * r, 0.5f * r}, 8.0f);
+            p.FillOutlined(shell, Radial(cup + V2{-0.1f * r, 0.16f * r}, 0.55f * r, Shade(c, 0.3f), Shade(c, -0.15f)),
+                           kLine, kLineW);
+            p.FillOutlined(Ellipse(cup + V2{-0.05f * r, 0.0f}, {0.16f * r, 0.24f * r}, 8.0f), Shade(c, -0.2f), kLine,
+                           kLineW * 0.6f);
+            p.Fill(Stroke(Arc(cup, {0.25f * r, 0.36f * r}, 100.0f, 160.0f, 6), 0.04f * r), Hex(0xFFFFFF, 0.7f));
             break;
         }
         case Hat::TopHat: {
@@ -695,6 +722,9 @@ void DrawArm(Painter& p, const Limb& arm, const Look& look) {
         Union(Capsule(arm.root, arm.joint, radius * 1.1f, radius), Capsule(arm.joint, arm.end, radius, radius * 0.9f));
     if (look.sleeve >= 1.0f) {
         Part(p, whole, sleeveColour, 0.18f);
+        if (Has(look, kHoodie))
+            p.FillOutlined(Capsule(Lerp(arm.joint, arm.end, 0.72f), Lerp(arm.joint, arm.end, 0.9f), radius * 1.02f),
+                           Shade(sleeveColour, -0.16f), kLine, kLineW * 0.8f);
     } else {
         Part(p, whole, bare, 0.15f);
         if (look.sleeve > 0.0f) {
@@ -732,6 +762,20 @@ void DrawLeg(Painter& p, const Limb& leg, const Look& look) {
         for (int i = 0; i < 3; ++i)
             p.FillOutlined(Circle(toe + V2{0.35f + 0.05f * i, -0.12f + 0.14f * i}, 0.1f), Hex(0xFFF6DC), kLine,
                            kLineW * 0.6f);
+        return;
+    }
+    if (Has(look, kSneakers)) {
+        // A chunky sole, the laces and a stripe along the side.
+        const Shape upper = Union(Ellipse(toe + V2{0.06f, 0.02f}, {0.58f, 0.3f}), Circle(toe + V2{-0.25f, 0.12f}, 0.26f));
+        Part(p, upper, look.shoes, 0.1f);
+        const Shape sole = Box(toe + V2{0.06f, -0.22f}, {0.66f, 0.1f}, 0.08f);
+        p.FillOutlined(sole, Hex(0xC4C8D2), kLine, kLineW);
+        p.Fill(Stroke(Bezier(toe + V2{-0.45f, -0.02f}, toe + V2{0.0f, 0.18f}, toe + V2{0.45f, -0.04f}, 8), 0.055f),
+               look.hatColour);
+        for (int i = 0; i < 3; ++i)
+            p.Fill(Stroke({toe + V2{-0.08f + 0.13f * i, 0.3f - 0.05f * i}, toe + V2{0.02f + 0.13f * i, 0.18f - 0.05f * i}},
+                          0.03f),
+                   Hex(0x6A7080));
         return;
     }
     const Shape shoe = look.build == Build::Robot ? Box(toe, {0.58f, 0.24f}, 0.12f) : Ellipse(toe, {0.56f, 0.29f});
@@ -814,7 +858,7 @@ void DrawTorso(Painter& p, const Skeleton& k, const Look& look) {
     }
     const Shape body = Grow(Polygon(shape), 0.3f);
     Part(p, body, look.top, 0.2f);
-    if (look.build == Build::Human && look.sleeve < 1.0f && !Has(look, kNecklace)) {
+    if (look.build == Build::Human && look.sleeve < 1.0f && !Has(look, kNecklace) && !Has(look, kJumpsuit)) {
         // A round neckline.
         p.Fill(Stroke(Arc(k.Upper({0.12f, top - 0.05f}), {0.45f, 0.3f}, 200.0f, 340.0f, 10), 0.06f),
                Shade(look.top, -0.3f));
@@ -825,6 +869,48 @@ void DrawTorso(Painter& p, const Skeleton& k, const Look& look) {
                look.accent);
     if (Has(look, kStar))
         p.FillOutlined(Star(chest, 0.48f, 0.22f, 5, 90.0f + k.lean), look.accent, kLine, kLineW * 0.8f);
+    if (Has(look, kHoodie)) {
+        // Ribbed hem, the front pocket, and the hood bunched behind the neck with its drawstrings.
+        p.Fill(Intersect(Grow(Polygon(shape), 0.26f), Box(k.Upper({0.05f, -0.42f}), {1.6f * w, 0.2f}, 0.0f, k.lean)),
+               Shade(look.top, -0.16f));
+        p.FillOutlined(Box(k.Upper({0.22f, 0.42f}), {0.68f * w, 0.3f}, 0.16f, k.lean), Shaded(body, look.top, 0.1f, -0.2f),
+                       Shade(look.top, -0.45f), kLineW * 0.6f);
+        const Shape hood = Ellipse(k.Upper({-0.45f, top + 0.02f}), {0.85f * w, 0.42f}, k.lean - 12.0f);
+        Part(p, hood, Shade(look.top, -0.06f), 0.15f);
+        p.Fill(Stroke(Arc(k.Upper({-0.4f, top + 0.02f}), {0.55f * w, 0.22f}, 200.0f + k.lean, 340.0f + k.lean, 10), 0.04f),
+               Shade(look.top, -0.4f));
+        for (float x : {0.12f, 0.5f}) {
+            const V2 from = k.Upper({x, top - 0.22f}), to = k.Upper({x - 0.04f, top - 1.0f});
+            p.Fill(Stroke({from, to}, 0.045f), Hex(0xFFFFFF));
+            p.FillOutlined(Capsule(to, to + Rotated({0.0f, -0.16f}, k.lean), 0.05f), look.accent, kLine, kLineW * 0.4f);
+        }
+    }
+    if (Has(look, kBolt)) {
+        const V2 bolt[] = {{0.1f, 0.7f}, {-0.34f, 0.0f}, {-0.04f, 0.0f}, {-0.24f, -0.72f},
+                           {0.36f, 0.1f}, {0.06f, 0.1f}, {0.32f, 0.7f}};
+        std::vector<V2> points;
+        for (V2 v : bolt) points.push_back(k.Upper({0.02f, top * 0.6f}) + Rotated(v * 0.95f, k.lean - 4.0f));
+        p.FillOutlined(Grow(Polygon(points), 0.02f), Linear(chest + V2{0, 0.5f}, Shade(look.accent, 0.25f),
+                                                            chest + V2{0, -0.6f}, Shade(look.accent, -0.15f)),
+                       kLine, kLineW * 0.8f);
+    }
+    if (Has(look, kJumpsuit)) {
+        const Rgba seam = Shade(look.top, -0.35f);
+        // The zip from the collar to the belt, its pull, a chest pocket and the collar's two points.
+        p.Fill(Stroke({k.Upper({0.32f, top - 0.05f}), k.Upper({0.3f, 0.1f})}, 0.035f), seam);
+        p.FillOutlined(Box(k.Upper({0.36f, top - 0.5f}), {0.05f, 0.11f}, 0.03f, k.lean), Hex(0xE0E4EC), kLine,
+                       kLineW * 0.4f);
+        p.FillOutlined(Box(k.Upper({-0.25f, top * 0.62f}), {0.3f, 0.24f}, 0.06f, k.lean), Shade(look.top, 0.08f),
+                       seam, kLineW * 0.6f);
+        for (float side : {-1.0f, 1.0f}) {
+            const V2 base = k.Upper({0.32f + side * 0.08f, top - 0.02f});
+            p.FillOutlined(Polygon({base, k.Upper({0.32f + side * 0.55f, top - 0.08f}), k.Upper({0.32f + side * 0.2f, top - 0.5f})}),
+                           Shade(look.top, 0.18f), kLine, kLineW * 0.6f);
+        }
+        p.FillOutlined(Box(k.Upper({0.0f, 0.05f}), {1.05f * w, 0.15f}, 0.05f, k.lean), Shade(look.top, -0.4f), kLine,
+                       kLineW * 0.6f);
+        p.FillOutlined(Box(k.Upper({0.32f, 0.05f}), {0.17f, 0.13f}, 0.04f, k.lean), Hex(0xD8DCE6), kLine, kLineW * 0.5f);
+    }
     if (Has(look, kTie)) {
         const V2 knot = k.Upper({0.28f, top - 0.2f});
         p.FillOutlined(Polygon({knot + V2{-0.13f, 0.08f}, knot + V2{0.13f, 0.08f}, knot + V2{0.2f, -1.1f},
@@ -886,16 +972,47 @@ void DrawWingsAndTail(Painter& p, const Skeleton& k, const Look& look, const Pos
     Part(p, Polygon({tip + V2{0.0f, 0.35f}, tip + V2{-0.7f, 0.2f}, tip + V2{0.0f, -0.35f}}), look.hatColour, 0.2f);
 }
 
-void DrawSpeaker(Painter& p) {
-    const Shape box = Box({0.1f, 1.45f}, {1.95f, 1.45f}, 0.18f);
-    p.FillOutlined(box, Linear({0, 2.9f}, Hex(0x3A3A4E), {0, 0.0f}, Hex(0x1A1A24)), kLine, kLineW);
-    for (V2 c : {V2{-0.75f, 1.45f}, V2{1.0f, 1.45f}}) {
-        p.FillOutlined(Circle(c, 0.82f), Hex(0x101018), kLine, kLineW);
-        p.Fill(Circle(c, 0.62f), Radial(c + V2{-0.15f, 0.2f}, 0.7f, Hex(0x5A5A70), Hex(0x22222E)));
-        p.Fill(Circle(c, 0.22f), Hex(0x0C0C12));
-        p.Fill(Circle(c + V2{-0.06f, 0.08f}, 0.07f), Hex(0x8080A0));
+// A small DJ desk in front of the figure: two decks and a mixer on a panel of lights, on a
+// stand whose open legs let the figure's own legs show. It stays put whatever the pose does.
+// The desk's top stands a little above the figure's hips (as they are when standing).
+float DeskLift(const Look& look) {
+    return 2.6f * look.legs + 0.1f - 2.7f;
+}
+
+void DrawDjDesk(Painter& p, const Look& look, const Pose& pose) {
+    const float lift = DeskLift(look);
+    Scoped raised(p, Xform::Translate({0.0f, lift}));
+    const Rgba metal = Hex(0xB4BAC8), panel = Hex(0x2C2542);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = 0.5f + side * 1.55f;
+        p.FillOutlined(Capsule({x, 0.18f - lift}, {x - side * 0.3f, 2.5f}, 0.09f),
+                       Shaded(Circle({x, 1.3f}, 1.3f), metal), kLine, kLineW);
+        p.FillOutlined(Box({x, 0.12f - lift}, {0.32f, 0.08f}, 0.04f), Shade(metal, -0.35f), kLine, kLineW * 0.7f);
     }
-    p.Fill(Box({0.1f, 2.78f}, {1.8f, 0.05f}), Hex(0x6A6A86));
+    p.FillOutlined(Capsule({-0.85f, 1.0f - lift * 0.5f}, {1.85f, 1.0f - lift * 0.5f}, 0.06f), metal, kLine,
+                   kLineW * 0.8f);
+    // The top, seen a little from above, then the front panel.
+    const Shape top = Polygon({{-1.5f, 3.2f}, {2.5f, 3.2f}, {2.3f, 3.55f}, {-1.3f, 3.55f}});
+    p.FillOutlined(top, Linear({0, 3.55f}, Hex(0x544A78), {0, 3.2f}, Hex(0x3A3258)), kLine, kLineW);
+    const Shape front = Box({0.5f, 2.85f}, {2.0f, 0.38f}, 0.1f);
+    p.FillOutlined(front, Linear({0, 3.23f}, Shade(panel, 0.15f), {0, 2.47f}, Shade(panel, -0.25f)), kLine, kLineW);
+    // Its lights run along with the frames.
+    const Rgba lights[3] = {Hex(0x3FF0E0), Hex(0xFF5FA8), Hex(0xFFE05A)};
+    for (int i = 0; i < 9; ++i) {
+        const Rgba c = lights[static_cast<std::size_t>((i + pose.frame) % 3)];
+        p.Fill(Circle({-1.1f + 0.4f * i, 2.72f}, 0.12f), WithAlpha(c, 0.35f));
+        p.Fill(Circle({-1.1f + 0.4f * i, 2.72f}, 0.065f), c);
+    }
+    p.Fill(Box({0.5f, 3.02f}, {1.7f, 0.045f}, 0.02f), Hex(0x3FF0E0, 0.8f));
+    // Two decks and the mixer between them.
+    for (V2 c : {V2{-0.55f, 3.38f}, V2{1.55f, 3.38f}}) {
+        p.FillOutlined(Ellipse(c, {0.66f, 0.13f}), Hex(0x16121F), kLine, kLineW * 0.7f);
+        p.Fill(Stroke(Arc(c, {0.45f, 0.085f}, 200.0f + 40.0f * pose.frame, 290.0f + 40.0f * pose.frame, 6), 0.02f),
+               Hex(0x6A6488));
+        p.Fill(Ellipse(c, {0.18f, 0.045f}), Hex(0xFF5FA8));
+    }
+    p.FillOutlined(Box({0.5f, 3.4f}, {0.26f, 0.1f}, 0.03f), Hex(0x221C34), kLine, kLineW * 0.6f);
+    for (int i = 0; i < 3; ++i) p.Fill(Circle({0.36f + 0.14f * i, 3.42f}, 0.04f), Hex(0xE8E8F4));
 }
 
 void DrawMic(Painter& p, V2 hand, float degrees, Rgba body, bool gold) {
@@ -1045,6 +1162,10 @@ void DrawStrings(Painter& p, const Skeleton& k, const Look& look) {
 
 }  // namespace
 
+V2 DeskDeck(const Look& look, bool front) {
+    return V2{front ? 1.5f : -1.15f, front ? 3.5f : 3.62f} + V2{0.0f, DeskLift(look)};
+}
+
 void DrawHead(Painter& painter, const Look& look, const Pose& pose) {
     const float r = kHeadR * look.headScale;
     Scoped turned(painter, Xform::Rotate(pose.headTilt));
@@ -1056,7 +1177,6 @@ void DrawFigure(Painter& painter, const Look& look, const Pose& pose) {
     const Skeleton k = MakeSkeleton(look, pose);
     Scoped root(painter, RootOf(look, pose));
     Painter& p = painter;
-    if (Has(look, kSpeakerSeat)) DrawSpeaker(p);
     if (Has(look, kCape)) DrawCape(p, k, look);
     if (look.build == Build::Dragon) DrawWingsAndTail(p, k, look, pose);
     if (look.build == Build::Human || look.build == Build::Phantom) {
@@ -1083,6 +1203,7 @@ void DrawFigure(Painter& painter, const Look& look, const Pose& pose) {
         Scoped head(p, Xform::Translate(k.head) * Xform::Rotate(k.headAngle));
         DrawHeadAt(p, look, pose, k.headRadius);
     }
+    if (Has(look, kDjDesk)) DrawDjDesk(p, look, pose);
     if (look.prop == Prop::StandMic) DrawStandMic(p, k, look);
     DrawArm(p, k.frontArm, look);
     DrawFrontProp(p, k, look, pose);
@@ -1146,6 +1267,13 @@ void DrawEffects(Painter& painter, const Look& look, const Pose& pose) {
             const float y = k.hips.y - 0.5f + 1.1f * i;
             const float x = -2.2f - 0.3f * (i % 2);
             p.Fill(Capsule({x - 1.3f, y}, {x, y}, 0.05f, 0.1f), Hex(0xFFFFFF, 0.75f));
+        }
+    }
+    if (pose.rise) {
+        for (int i = 0; i < 3; ++i) {
+            const float x = i == 1 ? 1.55f : -1.25f - 0.35f * static_cast<float>(i / 2);
+            const float y = 0.2f + 0.45f * static_cast<float>(i);
+            p.Fill(Capsule({x, y}, {x, y + 1.2f}, 0.1f, 0.04f), Hex(0xFFFFFF, 0.75f));
         }
     }
     if (pose.shock) {

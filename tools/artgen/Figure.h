@@ -7,12 +7,14 @@
 #include "Raster.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace artgen {
 
 enum class Build { Human, Robot, Dragon, Phantom };
-enum class Hair { None, Short, Spiky, Pompadour, Long, Bun, Mohawk, Volume, Pigtails, Bob, Slick };
-enum class Hat { None, CapBack, Witch, Knight, Tricorn, Captain, Racer, Hood, Beanie, TopHat };
+enum class Hair { None, Short, Pompadour, Long, Bun, Mohawk, Volume, Pigtails, Bob, Slick, Curly, TwinBuns };
+// Headphones: hatColour the shell, hatAccent the cushions.
+enum class Hat { None, Witch, Knight, Tricorn, Captain, Racer, Hood, Beanie, TopHat, Headphones };
 enum class Prop { None, Mic, StandMic, Guitar, Broom, Sword, Flag, Megaphone, GoldMic };
 enum class Bottom { Pants, Shorts, Skirt, Dress, Robe };
 
@@ -33,11 +35,16 @@ enum Detail : std::uint32_t {
     kStar = 1u << 12,     // a star on the shirt
     kJoints = 1u << 13,   // round wooden joints at elbows and knees
     kTie = 1u << 14,
-    kSpeakerSeat = 1u << 15,  // sits on a loudspeaker
+    kDjDesk = 1u << 15,   // stands behind a small DJ desk that hides the hips
     kLongNose = 1u << 16,
     kStripe = 1u << 17,   // a stripe down the outfit
     kButtons = 1u << 18,  // gold buttons on a coat
     kLashes = 1u << 19,
+    kHoodie = 1u << 20,       // a hood behind the neck, drawstrings, a front pocket, ribbed hem
+    kBolt = 1u << 21,         // a lightning bolt on the chest, in the accent colour
+    kRoundGlasses = 1u << 22,
+    kSneakers = 1u << 23,     // shoes drawn as sneakers: sole, laces, a stripe in the hat colour
+    kJumpsuit = 1u << 24,     // collar, zip, belt and chest pocket on one-piece overalls
 };
 
 struct Look {
@@ -45,6 +52,7 @@ struct Look {
     float scale = 1.0f;       // the whole figure
     float headScale = 1.0f;
     float bodyWidth = 1.0f;
+    float legs = 1.0f;        // the legs' length
     float sleeve = 0.5f;      // 0 bare arms, 0.5 short sleeves, 1 long sleeves
     Rgba skin = Hex(0xF2C9A0);
     Rgba hairColour = Hex(0x3B2A20);
@@ -82,16 +90,24 @@ struct Pose {
     Eyes eyes = Eyes::Open;
     V2 look{0.25f, 0.0f};    // where the pupils point (-1 to 1)
     bool micToMouth = false; // the front hand holds the microphone at the mouth
+    // Hands that reach for a point (feet at the origin, before the look's scale) instead of
+    // swinging by the angles above: a DJ's hands on the decks.
+    std::optional<V2> frontReach, backReach;
     // Effects drawn around the figure.
     bool sweat = false;
     bool sparkles = false;
     bool shock = false;      // an exclamation mark
     bool tears = false;
     bool motion = false;     // speed lines behind
+    bool rise = false;       // upward speed lines beside the legs, for a jump
     bool notes = false;      // music notes
     bool fire = false;       // a dragon's flame from the open mouth
     int frame = 0;           // varies small details between frames
 };
+
+// Where a hand rests on the near (front) or far deck of a DJ desk (feet at the origin, before
+// the look's scale).
+V2 DeskDeck(const Look& look, bool front);
 
 // The whole figure at the painter's origin.
 void DrawFigure(Painter& painter, const Look& look, const Pose& pose);

@@ -1,11 +1,13 @@
 // The generated art as the build leaves it under generated/Art: every animation state of every
 // character template has frames, and frame 0 of each state differs from every other state's;
 // every icon, stage layer and arrow picture that a template names exists; the atlas index lists
-// every atlas beside its texture; and drawing a job twice gives the same bytes.
+// every atlas beside its texture; every singer's left and right notes lean the way of their lane
+// on screen; and drawing a job twice gives the same bytes.
 #include "Cast.h"
 #include "Jobs.h"
 
 #include "engine/storage/TemporaryFolder.h"
+#include "stage/CharacterAnimController.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -92,6 +94,46 @@ TEST(GeneratedArt, EveryStateOfEveryCharacterHasFramesAndEachStateLooksDifferent
         ++characters;
     }
     EXPECT_EQ(characters, 18u);
+}
+
+// The alpha-weighted mean column of a rectangle of the picture.
+double MeanColumn(SDL_Surface* image, const std::vector<int>& rect) {
+    const auto* pixels = static_cast<const std::uint8_t*>(image->pixels);
+    double sum = 0.0, weight = 0.0;
+    for (int y = rect[1]; y < rect[1] + rect[3]; ++y)
+        for (int x = rect[0]; x < rect[0] + rect[2]; ++x) {
+            const double a = pixels[y * image->pitch + x * 4 + 3];
+            sum += a * (x - rect[0]);
+            weight += a;
+        }
+    return weight > 0.0 ? sum / weight : 0.0;
+}
+
+TEST(GeneratedArt, EverySingerLeansTheWayOfItsLaneOnScreen) {
+    for (const fs::path& file : Files(kAssets / "Character")) {
+        std::string error;
+        const auto character = ReadCharacterTemplate(file, error);
+        ASSERT_TRUE(character) << error;
+        SCOPED_TRACE(character->name);
+        const auto type = static_cast<bopper::CharacterType>(character->type);
+        const auto rects = RectsOf(ReadJson(kArt / "Characters" / (character->name + ".json")));
+        SDL_Surface* loaded = IMG_Load((kArt / "Characters" / (character->name + ".png")).string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // The hero stands on the player's side turned round; everyone else as drawn.
+        const double screen = type == bopper::CharacterType::Hero ? -1.0 : 1.0;
+        auto column = [&](std::string_view command) {
+            const std::string state(bopper::CharacterAnimController::GetOpponentAnim(type, command));
+            const auto rect = rects.find(FrameSpriteName(character->name, state, 0));
+            EXPECT_NE(rect, rects.end()) << command << " -> " << state;
+            return rect == rects.end() ? 0.0 : screen * MeanColumn(image, rect->second);
+        };
+        const double idle = column("idle");
+        EXPECT_LT(column("singLEFT"), idle - 2.0);
+        EXPECT_GT(column("singRIGHT"), idle + 2.0);
+        SDL_FreeSurface(image);
+    }
 }
 
 TEST(GeneratedArt, EveryPictureATemplateNamesIsInAnAtlasTheIndexLists) {
