@@ -396,6 +396,15 @@ void DrawHairFront(Painter& p, float r, const Look& look) {
             p.Fill(Stroke(Arc({-0.2f * r, 0.25f * r}, {0.75f * r, 0.6f * r}, 100.0f, 140.0f, 8), 0.05f * r),
                    Shade(c, 0.45f));
             if (look.hair == Hair::TwinBuns) {
+                // Strands combed back from the brow towards the buns.
+                for (int i = 0; i < 3; ++i) {
+                    const float t = static_cast<float>(i);
+                    p.Fill(Stroke(Bezier({(0.62f - 0.34f * t) * r, (0.5f + 0.1f * t) * r},
+                                         {(0.25f - 0.3f * t) * r, (0.85f + 0.05f * t) * r},
+                                         {(0.05f - 0.45f * t) * r, (0.92f - 0.02f * t) * r}, 8),
+                                  0.035f * r),
+                           Shade(c, -0.2f));
+                }
                 // Two big buns high on the crown, each wound round and tied at its base.
                 for (V2 at : {V2{-0.78f * r, 1.08f * r}, V2{0.22f * r, 1.32f * r}}) {
                     Part(p, Circle(at, 0.48f * r), c, 0.3f);
