@@ -213,9 +213,12 @@ void FocusScope::PlaceHighlight() {
     if (!show) return;
     const Rect target = RectOf(*_focused)->CanvasRect();
     const Rect parent = RectTransform::ParentCanvasRect(frame);
-    highlight->anchorMin = highlight->anchorMax = highlight->pivot = {0.0f, 0.0f};
-    highlight->anchoredPosition = {target.x - highlightPadding - parent.x, target.y - highlightPadding - parent.y};
+    highlight->anchorMin = highlight->anchorMax = {0.0f, 0.0f};
+    highlight->pivot = {0.5f, 0.5f};
+    highlight->anchoredPosition = {target.Center().x - parent.x, target.Center().y - parent.y};
     highlight->sizeDelta = {target.width + 2.0f * highlightPadding, target.height + 2.0f * highlightPadding};
+    // A button that pulses takes its frame with it.
+    frame.GetTransform().localScale = _focused->GetTransform().localScale;
 }
 
 }  // namespace bopper
