@@ -146,6 +146,19 @@ void GameController::OnSongProgress(float songTime) {
 
 void GameController::Update() { AdsTimeCounter += static_cast<float>(GetTime().deltaTime); }
 
+void GameController::OnApplicationFocus(bool hasFocus) {
+    // The match audio freezes the song while the focus is away; this also puts the match on its
+    // pause screen, so that coming back does not drop the player into the middle of a phrase.
+    if (hasFocus || !match || !match->gameState) return;
+    const GameState state = match->gameState->Current();
+    if (state != GameState::Start && state != GameState::Resume) return;
+    if (_btnPause && !_btnPause->IsClickable()) return;
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (data && !data->GlobalData().PauseOnFocusLoss()) return;
+    Log::Info("[GameController] | OnApplicationFocus | the focus went away; the match pauses");
+    OnClickPause();
+}
+
 void GameController::OnClickPause() {
     match->gameState->SetState(GameState::Pause);
     if (_pauseScreen) _pauseScreen->SetActive(true);
@@ -163,7 +176,10 @@ void GameController::OnClickHome() { LoadScene("Entry"); }
 void GameController::OnDead() {
     FireSongEvent(AnalyticManager::CorEvent::SONG_FAIL);
     ShowInterstitalAds(CurrentSong(), [this] {
-        if (deadScreen) deadScreen->SetActive(true);
+        if (!deadScreen) return;
+        deadScreen->SetActive(true);
+        // The screen's way home, which a rewarded video that never comes would otherwise hold back.
+        StartRoutine(ActiveBtnHomeOnNextTrackScreen());
     });
 }
 
@@ -235,7 +251,9 @@ Routine GameController::ActiveBtnHomeOnNextTrackScreen() {
     co_await Seconds{3.0};
     if (!nextTrackHone) co_return;
     nextTrackHone->SetActive(true);
-    if (TweenManager* tweens = TweenManager::For(GetEngine()))
+    TweenManager* tweens = TweenManager::For(GetEngine());
+    // The defeat screen may pulse the button already; a second shake would fight the first.
+    if (tweens && !tweens->IsTweening(nextTrackHone->GetTransform()))
         tweens->ShakeScale(nextTrackHone->GetTransform(), 0.5f, 0.1f, 10, 90.0f, true)
             .SetLoops(Tween::kEndless, LoopType::Yoyo);
 }

@@ -11,7 +11,8 @@
 // handlers in build order, the chart library, the stage, the health bar, the pause button,
 // the pause and defeat screens, the defeat screen's home button and the lane buttons.
 // Subscribes (when created): game state ParseSongNoteSuccess, Die, SongEnd, Start, Pause,
-// Resume; the song time; the theme's change.
+// Resume; the song time; the theme's change; the application's focus (a playing match goes to
+// its pause screen when the focus goes, unless the stored setting pauseOnFocusLoss is off).
 // Publishes: game states ParseSongNote, ParseSongNoteSuccess, Ready, Pause, Resume; the
 // analytics events song_start, song_end, song_result; the song's score in the stored progress.
 #pragma once
@@ -79,6 +80,8 @@ public:
     // A rewarded video buys a retry; a failed or closed one, or none to be had, shows the home
     // button. With the developer flag IsDebug the retry is free.
     void OnClickNextTrack();
+    // Shows the defeat screen's home button 3 s after the defeat screen shows (which starts it),
+    // pulsing, so that the screen always has a way out.
     Routine ActiveBtnHomeOnNextTrackScreen();
 
     // Offers an interstitial when enough match time has passed; `onCompleteCallback` runs at
@@ -95,6 +98,7 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
 };
 
 }  // namespace bopper

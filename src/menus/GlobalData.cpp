@@ -13,10 +13,14 @@ namespace {
 
 constexpr std::string_view kOwner = "GlobalData";
 
-// An integer flag: 1 on, 0 off; anything else reads off, with a warning.
-bool ReadFlag(std::string_view key) {
-    int value = StoredSettings::GetInt(kOwner, key, 0);
-    if (value != 0 && value != 1) StoredSettings::ReportBadValue(kOwner, key, "is neither 0 nor 1; it reads as 0");
+// An integer flag: 1 on, 0 off, absent `fallback`; anything else reads as the fallback, with a warning.
+bool ReadFlag(std::string_view key, bool fallback = false) {
+    const int value = StoredSettings::GetInt(kOwner, key, fallback ? 1 : 0);
+    if (value != 0 && value != 1) {
+        StoredSettings::ReportBadValue(kOwner, key, fallback ? "is neither 0 nor 1; it reads as 1"
+                                                             : "is neither 0 nor 1; it reads as 0");
+        return fallback;
+    }
     return value == 1;
 }
 
@@ -42,6 +46,10 @@ bool ValidSongKey(std::string_view key, const char* operation) {
 bool GlobalData::IsVibration() const { return ReadFlag(StoredKeys::IsVibration); }
 
 void GlobalData::SetIsVibration(bool on) { StoredSettings::SetInt(StoredKeys::IsVibration, on ? 1 : 0); }
+
+bool GlobalData::PauseOnFocusLoss() const { return ReadFlag(StoredKeys::pauseOnFocusLoss, true); }
+
+void GlobalData::SetPauseOnFocusLoss(bool on) { StoredSettings::SetInt(StoredKeys::pauseOnFocusLoss, on ? 1 : 0); }
 
 int GlobalData::SongCompletedCountForShowRating() const { return ReadCount(StoredKeys::SongCompletedCountForShowRating); }
 

@@ -1,4 +1,4 @@
-// GlobalData: the player's stored progress — the vibration setting, the songs finished
+// GlobalData: the player's stored progress — the vibration and focus-loss settings, the songs finished
 // since the rating prompt was last considered, unlocked songs and the score of each song at
 // each difficulty. It holds nothing itself: every value is read from and written to the
 // stored settings at each access (keys in StoredKeys; a song's unlock flag under the song
@@ -17,6 +17,11 @@ public:
     // "IsVibration": 1 is on.
     bool IsVibration() const;
     void SetIsVibration(bool on);
+
+    // "pauseOnFocusLoss": 1 (also when absent) puts a playing match on its pause screen when the
+    // application loses its focus; 0 only freezes it until the focus is back.
+    bool PauseOnFocusLoss() const;
+    void SetPauseOnFocusLoss(bool on);
 
     // "SongCompletedCountForShowRating": never below 0; a negative value is stored as 0.
     int SongCompletedCountForShowRating() const;

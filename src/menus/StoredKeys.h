@@ -11,6 +11,8 @@ namespace bopper {
 struct StoredKeys {
     // Progress (GlobalData). Integers.
     static constexpr std::string_view IsVibration = "IsVibration";  // 0 or 1
+    // 0 or 1, absent reads 1: the match goes to its pause screen when the window loses focus.
+    static constexpr std::string_view pauseOnFocusLoss = "pauseOnFocusLoss";
     static constexpr std::string_view SongCompletedCountForShowRating = "SongCompletedCountForShowRating";  // >= 0
     // Entry scene: 0 or 1.
     static constexpr std::string_view isFirstLaunch = "isFirstLaunch";

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -283,6 +284,18 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     Rect(pauseTitle, {0.5f, 0.78f}, {600.0f, 140.0f});
     PictureOrText(pauseTitle, store, "Pause/Title", "Paused");
     pauseTitle.SetActive(true);
+    // Keys and controllers reach a screen's buttons through its focus, drawn as a ring made before
+    // the buttons (so it lies behind them). Escape or B presses the cancel button.
+    auto focus = [&](SceneObject& screen) -> FocusScope& {
+        SceneObject& ring = Make(scene, "Focus", &screen);
+        auto& ringRect = Rect(ring, {0.0f, 0.0f}, {0.0f, 0.0f});
+        ShowPicture(ring.AddComponent<Image>(), store, "Button/Focus", {1.0f, 0.82f, 0.23f, 1.0f});
+        auto& scope = screen.AddComponent<FocusScope>();
+        scope.highlight = &ringRect;
+        scope.highlightPadding = 20.0f;
+        return scope;
+    };
+    FocusScope& pauseFocus = focus(*hud.pauseScreen);
     auto screenButton = [&](SceneObject& screen, const char* name, float y) -> Button& {
         SceneObject& o = Make(scene, name, &screen);
         Rect(o, {0.5f, y}, {400.0f, 100.0f});
@@ -294,17 +307,20 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     hud.resume = &screenButton(*hud.pauseScreen, "Resume", 0.6f);
     hud.retry = &screenButton(*hud.pauseScreen, "Retry", 0.45f);
     hud.home = &screenButton(*hud.pauseScreen, "Home", 0.3f);
+    pauseFocus.cancelButton = hud.resume;
 
     SceneObject& dead = Make(scene, "DeadScreen", &canvasObject);
     Rect(dead, {0.5f, 0.5f}, {1920.0f, 1080.0f});
     auto& deadImage = dead.AddComponent<Image>();
     ShowPicture(deadImage, store, "Defeat/Background", {0.05f, 0.02f, 0.08f, 0.85f});
+    FocusScope& deadFocus = focus(dead);
     hud.nextTrack = &screenButton(dead, "NextTrack", 0.4f);
     // Hidden until the rewarded video fails or is closed.
     SceneObject& home = Make(scene, "NextTrackHome", &dead);
     auto& homeRect = Rect(home, {0.5f, 0.2f}, {400.0f, 100.0f});
     PictureOrText(home, store, "Button/Home", "Home");
     hud.nextTrackHomeButton = &home.AddComponent<Button>();
+    deadFocus.cancelButton = hud.nextTrackHomeButton;
     auto& deadAnimation = dead.AddComponent<DeadAnimation>();
     deadAnimation.btnHome = &homeRect;
     if (SpriteAtlas::HasArt(store)) deadAnimation.listAnimate = SpriteAtlas::Frames(store, "Defeat/Frame");

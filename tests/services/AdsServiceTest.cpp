@@ -1,5 +1,6 @@
 // Advertisement requests: without a back end they return at once and run no callback;
-// with a sink the request reaches it untouched and its callbacks wait for the ad.
+// with a sink the request reaches it and its callbacks wait for the ad; a rewarded request
+// that the sink never answers counts as failed after ten seconds of game time.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -66,8 +67,47 @@ TEST_F(AdsServiceTest, ASinkGetsTheRequestAndRunsItsCallbacksOnlyWhenTheAdEnds) 
     EXPECT_EQ(calls, 1);
 
     ASSERT_EQ(recorder.rewardVideos.size(), 1u);
-    EXPECT_TRUE(recorder.rewardVideos[0].onWatched && recorder.rewardVideos[0].onFailed);
-    EXPECT_FALSE(recorder.rewardVideos[0].onClosed);
+    // The sink may report a close the caller does not listen to; it only ends the wait.
+    const RewardVideoRequest& video = recorder.rewardVideos[0];
+    ASSERT_TRUE(video.onWatched && video.onFailed && video.onClosed);
+    video.onClosed();
+    EXPECT_EQ(calls, 1);
+    video.onWatched();
+    EXPECT_EQ(calls, 2);
+    engine.RunFrames(20 * 60);
+    EXPECT_EQ(calls, 2);
+    ads.SetSink(nullptr);
+}
+
+TEST_F(AdsServiceTest, ARewardedRequestLeftWithoutAnAnswerForTenSecondsCountsAsFailed) {
+    AdsRequestRecorder recorder;
+    ads.SetSink(&recorder);
+    int watched = 0, failed = 0, closed = 0;
+    ads.ShowRewardVideo([&] { ++watched; }, [&] { ++failed; }, [&] { ++closed; });
+    // The engine runs at 60 frames per second on its virtual clock: frame 600 is 10 s later.
+    engine.RunFrames(599);
+    EXPECT_EQ(failed, 0);
+    engine.StepFrame();
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[AdsService] | ShowRewardVideo | no answer within 10 s; the rewarded video counts as failed"));
+    // The ad answering after all changes nothing.
+    recorder.rewardVideos[0].onWatched();
+    recorder.rewardVideos[0].onClosed();
+    engine.RunFrames(700);
+    EXPECT_EQ(watched, 0);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[AdsService] | ShowRewardVideo | an answer came after the request had timed out; ignored"));
+
+    // An answer in time ends the wait: nothing fails later.
+    ads.ShowRewardVideo([&] { ++watched; }, [&] { ++failed; }, [&] { ++closed; });
+    engine.RunFrames(599);
+    recorder.rewardVideos[1].onFailed();
+    engine.RunFrames(700);
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(watched, 0);
     ads.SetSink(nullptr);
 }
 

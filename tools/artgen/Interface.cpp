@@ -339,6 +339,15 @@ std::vector<SpriteImage> DrawInterface() {
     Pill(out, "Home", "HOME", Hex(0xF09A3A), 2);
     Pill(out, "NextTrack", "NEXT TRACK", Hex(0xB64CE0), 3);
     {
+        // The keyboard focus: a bright ring drawn round a button (400 × 100 plus 20 on each side).
+        SpriteImage s = Canvas("Button/Focus", 440, 140);
+        Painter p = PixelPainter(s);
+        p.Fill(Box({0, 2}, {218, 68}, 68), Hex(0xFFD23A, 0.35f));
+        p.FillOutlined(Subtract(Box({0, 2}, {212, 62}, 62), Box({0, 2}, {192, 44}, 44)),
+                       Linear({0, 62}, Hex(0xFFF3A0), {0, -62}, Hex(0xFFB21A)), kInk, 4.0f);
+        out.push_back(std::move(s));
+    }
+    {
         SpriteImage s = Canvas("Pause/Title", 600, 140);
         Painter p = PixelPainter(s);
         Lettering style;

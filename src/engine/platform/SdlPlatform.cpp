@@ -127,15 +127,33 @@ bool SdlPlatform::HandleWindowEvent(const SDL_Event& event, PlatformEvents& even
             return true;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: events.OnFocusChanged(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: events.OnFocusChanged(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    _minimized = true;
-                    events.OnPauseChanged(true);
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _keyboardFocus = true;
+                    ReportFocus(events);
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _keyboardFocus = false;
+                    ReportFocus(events);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!_minimized) events.OnPauseChanged(true);
+                    _minimized = true;
+                    ReportFocus(events);
+                    break;
+                // Some window managers bring a minimised window back maximised.
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
                     if (_minimized) events.OnPauseChanged(false);
                     _minimized = false;
+                    ReportFocus(events);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    _hidden = true;
+                    ReportFocus(events);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    _hidden = false;
+                    ReportFocus(events);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // Pointer positions come in window units; the drawing in pixels.
@@ -160,6 +178,15 @@ bool SdlPlatform::HandleWindowEvent(const SDL_Event& event, PlatformEvents& even
         }
         default: return false;
     }
+}
+
+void SdlPlatform::ReportFocus(PlatformEvents& events) {
+    const bool focus = _keyboardFocus && !_minimized && !_hidden;
+    if (focus == _reportedFocus) return;
+    _reportedFocus = focus;
+    Log::Info(std::string("[Platform] | the window ") + (focus ? "has the focus again" : "lost the focus") +
+              (_minimized ? " (minimised)" : _hidden ? " (hidden)" : ""));
+    events.OnFocusChanged(focus);
 }
 
 void SdlPlatform::PollEvents(PlatformEvents& events) {

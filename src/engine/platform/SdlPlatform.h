@@ -1,7 +1,11 @@
 // SdlPlatform: the game in a window. A resizable window with an SDL renderer (vsync on; when the
 // display cannot pace frames, the loop waits for the target frame rate itself), F11 and Alt+Enter
-// toggling fullscreen, window focus and minimising reported as focus and pause, the other input
-// events handed to the input module, and the sound card as the audio device.
+// toggling fullscreen, the other input events handed to the input module, and the sound card as
+// the audio device. The application has the focus while the window has the keyboard focus and
+// is neither minimised nor hidden, so every way a desktop takes it away (another window on top,
+// minimising, a switch of workspace, whichever of these events the window manager sends) is one
+// focus loss, and the focus comes back only when all three are back; minimising is also reported
+// as the application's pause.
 //
 // Holds: the window, the renderer, the audio device and the input translation.
 // Publishes (through PlatformEvents): quit, focus, pause and input events.
@@ -73,7 +77,13 @@ private:
     std::unique_ptr<IAudioDevice> _audio;
     std::unique_ptr<SdlInput> _input;
     bool _vsync = false;
+    // Reports the focus when the window's keyboard focus, minimising or hiding changed it.
+    void ReportFocus(PlatformEvents& events);
+
     bool _minimized = false;
+    bool _keyboardFocus = true;
+    bool _hidden = false;
+    bool _reportedFocus = true;
     int _refreshRate = 60;
     double _nextFrame = 0.0;
 };

@@ -1,6 +1,7 @@
 // The window platform: no display is said in one line; on SDL's offscreen video driver (asked for
 // by name) a window opens, and its events reach the engine's side — quit, focus, the fullscreen
-// keys kept for itself, every other key handed on as input.
+// keys kept for itself, every other key handed on as input — and every way a desktop takes the
+// window's focus (keyboard focus, minimising, hiding) is one focus loss.
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/platform/PlatformEvents.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +43,11 @@ private:
 struct Recorded final : PlatformEvents {
     int quits = 0;
     std::vector<bool> focus;
+    std::vector<bool> pause;
     std::vector<Key> keysDown;
     void OnQuitRequested() override { ++quits; }
     void OnFocusChanged(bool hasFocus) override { focus.push_back(hasFocus); }
-    void OnPauseChanged(bool) override {}
+    void OnPauseChanged(bool paused) override { pause.push_back(paused); }
     void OnKey(const KeyEvent& event) override {
         if (event.down) keysDown.push_back(event.key);
     }
@@ -59,6 +62,22 @@ void PushKey(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&e);
 }
 
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+std::unique_ptr<SdlPlatform> OpenOffscreen(std::string& why) {
+    SdlPlatformOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    options.audioBufferFrames = 0;  // no sound card in these tests
+    return SdlPlatform::Open(options, &why);
+}
+
 TEST(SdlPlatformTest, WithoutADisplayItSaysSoInOneLine) {
     ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
     std::string why;
@@ -69,13 +88,8 @@ TEST(SdlPlatformTest, WithoutADisplayItSaysSoInOneLine) {
 
 TEST(SdlPlatformTest, AWindowsEventsReachTheEngineAndTheFullscreenKeysStayWithIt) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    SdlPlatformOptions options;
-    options.width = 320;
-    options.height = 180;
-    options.vsync = false;
-    options.audioBufferFrames = 0;  // no sound card in this test
     std::string why;
-    auto platform = SdlPlatform::Open(options, &why);
+    auto platform = OpenOffscreen(why);
     if (!platform) GTEST_SKIP() << "SDL's offscreen driver cannot open a window here: " << why;
     ASSERT_NE(platform->Renderer(), nullptr);
     ASSERT_NE(platform->AudioDevice(), nullptr);  // the silent real-time clock
@@ -106,6 +120,47 @@ TEST(SdlPlatformTest, AWindowsEventsReachTheEngineAndTheFullscreenKeysStayWithIt
     platform->OutputSize(w, h);
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
+}
+
+TEST(SdlPlatformTest, MinimisingHidingOrAnotherWindowTakingTheKeysIsOneFocusLoss) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    std::string why;
+    auto platform = OpenOffscreen(why);
+    if (!platform) GTEST_SKIP() << "SDL's offscreen driver cannot open a window here: " << why;
+    Recorded opening;
+    platform->PollEvents(opening);  // what the window's opening queued
+
+    const struct {
+        const char* what;
+        std::vector<Uint8> events;
+        std::vector<bool> focus;
+        std::vector<bool> pause;
+    } cases[] = {
+        {"another window takes the keys, then gives them back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, {false, true}, {}},
+        // A window manager that minimises without moving the keyboard focus.
+        {"minimised and restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {false, true}, {true, false}},
+        {"minimised, the keys go elsewhere, restored, the keys come back",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {false, true}, {true, false}},
+        {"minimised, brought back maximised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}, {false, true},
+         {true, false}},
+        {"a workspace switch hides the window and shows it again",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED},
+         {false, true}, {}},
+        {"restored but the keys stay with another window",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {false}, {true, false}},
+        {"and they come back", {SDL_WINDOWEVENT_FOCUS_GAINED}, {true}, {}},
+        {"a maximise of a window that was not minimised changes nothing", {SDL_WINDOWEVENT_MAXIMIZED}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Uint8 e : c.events) PushWindowEvent(e);
+        Recorded events;
+        platform->PollEvents(events);
+        EXPECT_EQ(events.focus, c.focus);
+        EXPECT_EQ(events.pause, c.pause);
+    }
 }
 
 }  // namespace

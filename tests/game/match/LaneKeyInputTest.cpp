@@ -188,6 +188,9 @@ struct LaneKeysInAMatch : LaneKeyInputTest {
     GameController* game = nullptr;
 
     void SetUp() override {
+        // The interstitial counter outlives matches; one left over from an earlier test would
+        // ask for an advertisement at the defeat (and warn that there is no ads service).
+        GameController::AdsTimeCounter = 0;
         SceneManager& scenes = engine.GetSceneManager();
         pauseScreen = &scenes.CreateObject("PauseScreen");
         pauseScreen->SetActive(false);

@@ -84,6 +84,17 @@ TEST_F(GlobalDataTest, AStoredValueOutsideItsFormatReadsAsTheDefaultWithAWarning
     EXPECT_EQ(data.SongCompletedCountForShowRating(), 1);
 }
 
+TEST_F(GlobalDataTest, PausingOnFocusLossIsOnUnlessStoredOff) {
+    EXPECT_TRUE(data.PauseOnFocusLoss());
+    data.SetPauseOnFocusLoss(false);
+    Reopen();
+    EXPECT_EQ(settings->GetInt("pauseOnFocusLoss", -1), 0);
+    EXPECT_FALSE(data.PauseOnFocusLoss());
+    settings->SetInt("pauseOnFocusLoss", 5);
+    EXPECT_TRUE(data.PauseOnFocusLoss());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | stored 'pauseOnFocusLoss' is neither 0 nor 1; it reads as 1"));
+}
+
 TEST_F(GlobalDataTest, AnEmptySongNameIsRefusedWithAWarning) {
     data.SongUnlock("", true);
     data.SongAddScore("", 10);

@@ -1,0 +1,321 @@
+// The match's screens as a player without a mouse meets them, on the headless platform: the
+// defeat screen always offers its way home after 3 s and answers keys and a controller, the pause
+// screen is worked with keys and a controller, losing the application's focus pauses the match
+// (or only freezes it, with pauseOnFocusLoss off), and the focused button is drawn as focused.
+#include "MatchWorld.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "match/GameController.h"
+#include "match/KeyInputAsset.h"
+#include "menus/DevTool.h"
+#include "stage/AudioController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bopper {
+namespace {
+
+// 1/64 s is exact in single precision, so song times add up exactly.
+constexpr int kFps = 64;
+
+struct ScreensRun : test::MatchWorld {
+    Lifetime watching;
+    std::vector<GameState> states;
+    std::vector<InputResult> judged;
+    int loads = 0;
+
+    explicit ScreensRun(const char* chart, double musicSeconds, bool generatedContent = false)
+        : MatchWorld({.folder = "match-screens", .fps = kFps, .generatedContent = generatedContent}, {"song"}) {
+        const auto text = Resources::ReadFile(std::filesystem::path(BOPPER_FIXTURES) / "matches" / chart);
+        if (text) ImportChart("song", *text, musicSeconds);
+        match.gameState->onChange->AddListener(Delegate<void()>::FromCallable(
+            this, &states, [this] { states.push_back(match.gameState->Current()); }, watching.Token()));
+        match.noteInputAccuracy->AddListener(Delegate<void()>::FromCallable(
+            this, &judged, [this] { judged.push_back(match.noteInputAccuracy->data); }, watching.Token()));
+        engine.GetSceneManager().sceneLoaded.Add(
+            Delegate<void(Scene&)>::FromCallable(this, &loads, [this](Scene&) { ++loads; }, watching.Token()));
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int limit = 60 * kFps) {
+        for (int i = 0; i < limit && !done(); ++i) engine.StepFrame();
+        return done();
+    }
+    bool RunUntilState(GameState s) {
+        return RunUntil([&] { return match.gameState->Current() == s; });
+    }
+    bool RunUntilSongTime(float t) {
+        return RunUntil([&] {
+            const GameState s = match.gameState->Current();
+            return (s == GameState::Start || s == GameState::Resume) && match.songTime() >= t;
+        });
+    }
+
+    // A key or a controller button pressed in one frame and let go in the next.
+    void Press(Key key) {
+        platform.QueueKey(key, true);
+        engine.StepFrame();
+        platform.QueueKey(key, false);
+        engine.StepFrame();
+    }
+    void Press(ControllerButton button) {
+        platform.QueueControllerButton(0, button, true);
+        engine.StepFrame();
+        platform.QueueControllerButton(0, button, false);
+        engine.StepFrame();
+    }
+    // A mouse click in the middle of a button (the headless screen is the 1920 × 1080 canvas).
+    void Click(const Button& button) {
+        const Rect r = button.GetSceneObject().GetComponent<RectTransform>()->CanvasRect();
+        const Vector2 at{r.Center().x, 1080.0f - r.Center().y};
+        platform.QueuePointer(kMousePointerId, PointerPhase::Down, at);
+        platform.QueuePointer(kMousePointerId, PointerPhase::Up, at);
+        engine.StepFrame();
+    }
+
+    GameController& Game() { return *GameController::Instance; }
+    FocusScope& Focus(SceneObject& screen) { return *screen.GetComponent<FocusScope>(); }
+    std::string Focused(SceneObject& screen) {
+        const Component* focused = Focus(screen).Focused();
+        return focused ? focused->GetSceneObject().Name() : "none";
+    }
+    Button& Named(SceneObject& screen, const char* name) { return *screen.FindChild(name)->GetComponent<Button>(); }
+    AudioSource& Music() { return *engine.GetSceneManager().FindObjectOfType<AudioController>()->music; }
+    bool Ended() {
+        return engine.GetApplication().IsQuitRequested() &&
+               log.Contains(LogLevel::Log, "[GameController] | LoadScene | no scene Entry in this build; the run ends");
+    }
+};
+
+TEST(MatchScreens, TheDefeatScreenShowsItsWayHomeAfterThreeSecondsAndAnswersKeysAndAController) {
+    struct Way {
+        const char* what;
+        std::function<void(ScreensRun&)> down, submit, cancel;
+    };
+    const Way ways[] = {
+        {"keyboard", [](ScreensRun& r) { r.Press(Key::Down); }, [](ScreensRun& r) { r.Press(Key::Enter); },
+         [](ScreensRun& r) { r.Press(Key::Escape); }},
+        {"controller", [](ScreensRun& r) { r.Press(ControllerButton::DPadDown); },
+         [](ScreensRun& r) { r.Press(ControllerButton::A); }, [](ScreensRun& r) { r.Press(ControllerButton::B); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ScreensRun run("lose_normal.json", 6.0);
+        run.Start();
+        // Nobody presses anything: the notes pass and the health runs out.
+        ASSERT_TRUE(run.RunUntilState(GameState::Die));
+        const std::int64_t diedAt = run.engine.GetTime().frameCount;
+        run.engine.StepFrame();
+        SceneObject& dead = *run.Game().deadScreen;
+        SceneObject& home = *run.Game().nextTrackHone;
+        ASSERT_TRUE(dead.IsActiveSelf());
+        EXPECT_FALSE(home.IsActiveSelf());
+        EXPECT_EQ(run.Focused(dead), "NextTrack");
+
+        // Before the home button shows, the cancel key has nothing to press.
+        way.cancel(run);
+        EXPECT_FALSE(run.engine.GetApplication().IsQuitRequested());
+        // Next track asks for a rewarded video (this sink never answers); the mouse still clicks.
+        way.submit(run);
+        EXPECT_EQ(run.ads.rewardVideos.size(), 1u);
+        run.Click(run.Named(dead, "NextTrack"));
+        EXPECT_EQ(run.ads.rewardVideos.size(), 2u);
+        EXPECT_EQ(run.loads, 1);
+
+        // The home button shows 3 s (192 frames) after the defeat, whatever the ads do.
+        run.engine.RunFrames(static_cast<int>(diedAt + 3 * kFps - 1 - run.engine.GetTime().frameCount));
+        EXPECT_FALSE(home.IsActiveSelf());
+        run.engine.StepFrame();
+        EXPECT_TRUE(home.IsActiveSelf());
+        EXPECT_TRUE(run.engine.GetTweens().IsTweening(home.GetTransform()));  // and pulses
+
+        way.down(run);
+        EXPECT_EQ(run.Focused(dead), "NextTrackHome");
+        way.cancel(run);
+        EXPECT_TRUE(run.Ended());
+    }
+}
+
+TEST(MatchScreens, ARewardedVideoThatNeverAnswersCountsAsFailedAndShowsTheWayHome) {
+    ScreensRun run("lose_normal.json", 6.0);
+    run.Start();
+    ASSERT_TRUE(run.RunUntilState(GameState::Die));
+    run.engine.StepFrame();
+    // Without the defeat screen's own timer, only the rewarded request's answer shows the button.
+    run.Game().StopAllRoutines();
+    run.Game().OnClickNextTrack();
+    run.engine.RunFrames(10 * kFps - 1);
+    EXPECT_FALSE(run.Game().nextTrackHone->IsActiveSelf());
+    run.engine.StepFrame();
+    EXPECT_TRUE(run.Game().nextTrackHone->IsActiveSelf());
+    EXPECT_TRUE(run.log.Contains(LogLevel::Warning,
+                                 "[AdsService] | ShowRewardVideo | no answer within 10 s; the rewarded video counts as failed"));
+}
+
+TEST(MatchScreens, ThePauseScreenIsWorkedWithKeysAndAControllerAndRemembersItsFocus) {
+    ScreensRun run("short_normal.json", 4.0);
+    DevTool::OverrideAutoPlayForThisRun(true);
+    run.Start();
+    ASSERT_TRUE(run.RunUntilSongTime(0.125f));
+    SceneObject& pause = *run.Game()._pauseScreen;
+
+    // Escape pauses; letting it go does not press the Resume it finds focused.
+    run.Press(Key::Escape);
+    ASSERT_EQ(run.match.gameState->Current(), GameState::Pause);
+    EXPECT_TRUE(pause.IsActiveSelf());
+    EXPECT_EQ(run.Focused(pause), "Resume");
+    const float pausedAt = run.match.songTime();
+    run.Press(Key::Down);
+    EXPECT_EQ(run.Focused(pause), "Retry");
+    run.Press(Key::Down);
+    run.Press(Key::Down);  // Home is the last one down
+    EXPECT_EQ(run.Focused(pause), "Home");
+    run.Press(Key::Up);
+    run.Press(Key::Up);
+    EXPECT_EQ(run.Focused(pause), "Resume");
+    EXPECT_EQ(run.match.songTime(), pausedAt) << "moving the focus moves no time";
+    run.Press(Key::Enter);
+    EXPECT_EQ(run.match.gameState->Current(), GameState::Resume);
+    EXPECT_FALSE(pause.IsActiveSelf());
+    EXPECT_TRUE(run.Music().isPlaying());
+    const float resumedAt = run.match.songTime();
+    run.engine.RunFrames(4);
+    EXPECT_EQ(run.match.songTime(), resumedAt + 4.0f / kFps);
+
+    // A controller: Start pauses, the d-pad moves, B (the cancel button: Resume) resumes.
+    run.Press(ControllerButton::Start);
+    ASSERT_EQ(run.match.gameState->Current(), GameState::Pause);
+    run.Press(ControllerButton::DPadDown);
+    EXPECT_EQ(run.Focused(pause), "Retry");
+    run.Press(ControllerButton::B);
+    EXPECT_EQ(run.match.gameState->Current(), GameState::Resume);
+    // Shown again, the screen still has its focus on Retry; A on Resume resumes and presses no
+    // lane (A is also a lane button).
+    run.Press(Key::Escape);
+    EXPECT_EQ(run.Focused(pause), "Retry");
+    run.Press(ControllerButton::DPadUp);
+    run.Press(ControllerButton::A);
+    EXPECT_EQ(run.match.gameState->Current(), GameState::Resume);
+    EXPECT_FALSE(run.match.AnyKeyIsDown());
+    EXPECT_EQ(std::count(run.judged.begin(), run.judged.end(), InputResult::Miss), 0);
+    // Escape on the pause screen resumes at once, once.
+    run.Press(Key::Escape);
+    run.Press(Key::Escape);
+    const std::vector<GameState> expected = {GameState::ParseSongNoteSuccess, GameState::Ready, GameState::Start,
+                                             GameState::Pause, GameState::Resume, GameState::Pause, GameState::Resume,
+                                             GameState::Pause, GameState::Resume, GameState::Pause, GameState::Resume};
+    EXPECT_EQ(run.states, expected);
+
+    // Enter on Retry plays the song again.
+    run.Press(Key::Escape);
+    run.Press(Key::Down);
+    run.Press(Key::Enter);
+    EXPECT_EQ(run.loads, 2);
+    EXPECT_TRUE(run.RunUntilState(GameState::Start));
+}
+
+TEST(MatchScreens, LosingTheFocusPausesTheMatchOrWithTheSettingOffOnlyFreezesIt) {
+    for (bool pauseOnFocusLoss : {true, false}) {
+        SCOPED_TRACE(pauseOnFocusLoss ? "pauseOnFocusLoss on (the default)" : "pauseOnFocusLoss off");
+        ScreensRun run("short_normal.json", 4.0);
+        if (!pauseOnFocusLoss) run.global->GlobalData().SetPauseOnFocusLoss(false);
+        DevTool::OverrideAutoPlayForThisRun(true);
+        run.Start();
+        ASSERT_TRUE(run.RunUntilSongTime(0.25f));
+        SceneObject& pause = *run.Game()._pauseScreen;
+        Time& time = run.engine.GetTime();
+
+        run.platform.QueueFocus(false);
+        run.engine.StepFrame();
+        const float awayAt = run.match.songTime();
+        run.engine.RunFrames(30);
+        EXPECT_EQ(run.match.songTime(), awayAt) << "the song is frozen while the focus is away";
+        EXPECT_FALSE(run.Music().isPlaying());
+        EXPECT_EQ(time.timeScale, 0.0);
+        EXPECT_EQ(run.match.gameState->Current(), pauseOnFocusLoss ? GameState::Pause : GameState::Start);
+        EXPECT_EQ(pause.IsActiveSelf(), pauseOnFocusLoss);
+
+        run.platform.QueueFocus(true);
+        run.engine.StepFrame();
+        EXPECT_EQ(time.timeScale, 1.0);
+        if (pauseOnFocusLoss) {
+            // Back on the pause screen: nothing plays until the player resumes.
+            run.engine.RunFrames(30);
+            EXPECT_EQ(run.match.songTime(), awayAt);
+            EXPECT_FALSE(run.Music().isPlaying());
+            EXPECT_TRUE(pause.IsActiveSelf());
+            run.Press(Key::Enter);
+            EXPECT_EQ(run.match.gameState->Current(), GameState::Resume);
+        }
+        EXPECT_TRUE(run.Music().isPlaying());
+        const float backAt = run.match.songTime();
+        run.engine.RunFrames(4);
+        EXPECT_EQ(run.match.songTime(), backAt + 4.0f / kFps);
+        ASSERT_TRUE(run.RunUntilState(GameState::SongEnd));
+    }
+}
+
+TEST(MatchScreens, TheFocusedButtonIsDrawnWithARingRoundIt) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    ScreensRun run("lose_normal.json", 6.0, /*generatedContent=*/true);
+    OffscreenTarget target{kWidth, kHeight};
+    SdlRenderBackend backend{target.Renderer(), run.resources};
+    RenderList list;
+    run.Start();
+    ASSERT_TRUE(run.RunUntilState(GameState::Die));
+    run.engine.RunFrames(3 * kFps + 1);  // the home button is out
+    SceneObject& dead = *run.Game().deadScreen;
+    const Image& ring = *dead.FindChild("Focus")->GetComponent<Image>();
+
+    for (const char* focused : {"NextTrack", "NextTrackHome"}) {
+        SCOPED_TRACE(focused);
+        if (std::string(focused) == "NextTrackHome") run.Press(Key::Down);
+        ASSERT_EQ(run.Focused(dead), focused);
+        list.Build(run.engine, kWidth, kHeight);
+        backend.Draw(list);
+        const DrawCommand* drawnRing = list.Find(ring);
+        const DrawCommand* drawnButton = list.Find(*dead.FindChild(focused)->GetComponent<Image>());
+        ASSERT_TRUE(drawnRing && drawnButton);
+        ASSERT_NE(drawnRing->sprite, nullptr);
+        EXPECT_EQ(drawnRing->sprite->Name(), "Button/Focus");
+        // The ring reaches 20 canvas units (13⅓ pixels at 720 lines) beyond the button all round,
+        // pulsing with the home button (by up to a tenth).
+        const Rect r = drawnRing->Bounds(), b = drawnButton->Bounds();
+        EXPECT_NEAR(r.Center().x, b.Center().x, 0.5f);
+        EXPECT_NEAR(r.Center().y, b.Center().y, 0.5f);
+        EXPECT_NEAR(r.width - b.width, 26.67f, 3.0f);
+        EXPECT_NEAR(r.height - b.height, 26.67f, 3.0f);
+        // What the player sees left of the button: the ring's gold, not the dark defeat screen.
+        const auto pixel = target.PixelAt(static_cast<int>(r.x + 12.0f), static_cast<int>(r.y + r.height * 0.5f));
+        EXPECT_GT(pixel.r, 200);
+        EXPECT_GT(pixel.g, 140);
+        EXPECT_LT(pixel.b, 160);
+        // And only round the focused one.
+        const char* other = std::string(focused) == "NextTrack" ? "NextTrackHome" : "NextTrack";
+        const DrawCommand* otherButton = list.Find(*dead.FindChild(other)->GetComponent<Image>());
+        ASSERT_NE(otherButton, nullptr);
+        const auto beside = target.PixelAt(static_cast<int>(otherButton->Bounds().x - 1.0f),
+                                           static_cast<int>(otherButton->Bounds().Center().y));
+        EXPECT_FALSE(beside.r > 200 && beside.g > 140 && beside.b < 160);
+    }
+}
+
+}  // namespace
+}  // namespace bopper
