@@ -2,6 +2,7 @@
 #include "match/BeatController.h"
 
 #include "engine/log/Log.h"
+#include "match/ChartLimits.h"
 
 #include <string>
 
@@ -22,9 +23,17 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
     GenerateBeatInfo record;
     record.curBPM = chart->notes.front().bpm;
     if (record.curBPM <= 0) {
-        // Built all the same; every section start and beat length derived from it is unusable.
-        Log::Warning("[BeatController] | GenerateBPMEvents | the first section's tempo is " +
-                     std::to_string(record.curBPM) + " BPM: section starts and beat lengths are not usable");
+        // Every section start and beat length derives from it.
+        Log::Error("[BeatController] | GenerateBPMEvents | the chart \"" + chart->song + "\": the first section's tempo is " +
+                   std::to_string(record.curBPM) + " BPM: the timeline cannot be built");
+        return false;
+    }
+    // The import refuses such charts; one made otherwise is refused here, before any node is made.
+    if (ChartLimits::TimelineNodes(*chart) > ChartLimits::kMaxTimelineNodes) {
+        const std::optional<std::string> broken = ChartLimits::Check(*chart, false);
+        Log::Error("[BeatController] | GenerateBPMEvents | the chart \"" + chart->song + "\": " +
+                   broken.value_or("its timeline would pass " + std::to_string(ChartLimits::kMaxTimelineNodes) + " nodes"));
+        return false;
     }
     for (ITimeNodeHandler* h : handlers)
         if (h) h->ClearAndResetTimeNode();
