@@ -2,6 +2,7 @@
 #include "match/BeatController.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
 #include "match/ChartLimits.h"
 
 #include <string>
@@ -14,9 +15,10 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
         Log::Error("[BeatController] | GenerateBPMEvents | no chart to build the timeline from");
         return false;
     }
+    // The song's name comes from the chart: shown printable.
+    const std::string name = "the chart \"" + JsonDocument::Printable(chart->song, 80) + "\"";
     if (chart->notes.empty()) {
-        Log::Error("[BeatController] | GenerateBPMEvents | the chart \"" + chart->song +
-                   "\" has no sections: the timeline cannot be built");
+        Log::Error("[BeatController] | GenerateBPMEvents | " + name + " has no sections: the timeline cannot be built");
         return false;
     }
 
@@ -24,14 +26,14 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
     record.curBPM = chart->notes.front().bpm;
     if (record.curBPM <= 0) {
         // Every section start and beat length derives from it.
-        Log::Error("[BeatController] | GenerateBPMEvents | the chart \"" + chart->song + "\": the first section's tempo is " +
+        Log::Error("[BeatController] | GenerateBPMEvents | " + name + ": the first section's tempo is " +
                    std::to_string(record.curBPM) + " BPM: the timeline cannot be built");
         return false;
     }
     // The import refuses such charts; one made otherwise is refused here, before any node is made.
     if (ChartLimits::TimelineNodes(*chart) > ChartLimits::kMaxTimelineNodes) {
         const std::optional<std::string> broken = ChartLimits::Check(*chart, false);
-        Log::Error("[BeatController] | GenerateBPMEvents | the chart \"" + chart->song + "\": " +
+        Log::Error("[BeatController] | GenerateBPMEvents | " + name + ": " +
                    broken.value_or("its timeline would pass " + std::to_string(ChartLimits::kMaxTimelineNodes) + " nodes"));
         return false;
     }

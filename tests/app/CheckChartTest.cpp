@@ -69,6 +69,7 @@ TEST(CheckChart, BrokenChartsGiveOneErrorLineAndExitCodeTwo) {
     all.emplace_back(R"({"notes": [{"bpm": 100, "sectionNotes": [)" + holds + "]}]}",
                      "section 0, note 71 takes the chart's timeline past 5000000 nodes");
     all.emplace_back("{\"song\": \"\x1b[2J\xff", "Parsing json encountered an error : ");
+    all.emplace_back(R"({"song": "\u001b[2J\u0007", "notes": []})", R"(the chart "\x1B[2J\x07" has no sections)");
     for (const auto& [document, error] : all) {
         const struct {
             const char* document;

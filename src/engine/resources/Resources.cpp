@@ -37,7 +37,8 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Paths come from outside too: their bytes are shown printable.
+std::string Quoted(std::string_view text) { return "'" + JsonDocument::Printable(text, 4096) + "'"; }
 
 }  // namespace
 
