@@ -34,7 +34,8 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
     if (ChartLimits::TimelineNodes(*chart) > ChartLimits::kMaxTimelineNodes) {
         const std::optional<std::string> broken = ChartLimits::Check(*chart, false);
         Log::Error("[BeatController] | GenerateBPMEvents | " + name + ": " +
-                   broken.value_or("its timeline would pass " + std::to_string(ChartLimits::kMaxTimelineNodes) + " nodes"));
+                   broken.value_or("its timeline would pass " + std::to_string(ChartLimits::kMaxTimelineNodes) +
+                                   " nodes"));
         return false;
     }
     for (ITimeNodeHandler* h : handlers)

@@ -82,7 +82,8 @@ std::optional<std::string> ChartLimits::Check(const SongInfo& chart, bool checkS
             if (endMs > kMaxNoteEndMs) {
                 return "section " + std::to_string(s) + ", note " + std::to_string(n) + " ends at " +
                        Number(endMs / 1000.0) + " s, past the " +
-                       std::to_string(static_cast<int>(kMaxNoteEndMs / 1000.0)) + " s (2 hours) a chart may last. " + NotePath(s, n);
+                       std::to_string(static_cast<int>(kMaxNoteEndMs / 1000.0)) + " s (2 hours) a chart may last. " +
+                       NotePath(s, n);
             }
             nodes += NoteNodes(section, n, spacing);
             if (nodes > kMaxTimelineNodes) {

@@ -107,10 +107,12 @@ TEST(CheckChart, TheTimelineLimitCountsTheNodesTheBuildMakes) {
     // Holds, taps in both singers' lanes and beyond them, tempo changes and an empty section.
     const char* chart = R"({"song": "Mix", "bpm": 150, "notes": [
         {"bpm": 150, "mustHitSection": true, "sectionNotes": [[0, 0, 2000], [500, 5, 1000], [900, 3, 0]]},
-        {"bpm": 180, "changeBPM": true, "mustHitSection": false, "sectionNotes": [[2000, 1, 3000], [2500, 6, 0], [2600, 9, 50]]},
+        {"bpm": 180, "changeBPM": true, "mustHitSection": false,
+         "sectionNotes": [[2000, 1, 3000], [2500, 6, 0], [2600, 9, 50]]},
         {"bpm": 150, "changeBPM": true, "sectionNotes": []},
         {"bpm": 150, "mustHitSection": true, "sectionNotes": [[8000, 2, 100], [8100, 4, 100000]]}]})";
-    for (const std::string& document : {std::string(chart), ReadText(std::filesystem::path(BOPPER_FIXTURES) / "charts/two_sections.json")}) {
+    const std::string fixture = ReadText(std::filesystem::path(BOPPER_FIXTURES) / "charts/two_sections.json");
+    for (const std::string& document : {std::string(chart), fixture}) {
         SongInfoAsset asset;
         ASSERT_TRUE(asset.FromJson(document));
         testing::internal::CaptureStdout();

@@ -6,12 +6,13 @@
 namespace bopper::reflect {
 
 void ThrowJsonType(const nlohmann::json& value, std::string_view type) {
-    throw JsonError("Error converting value " + JsonDocument::Excerpt(value) + " to type '" + std::string(type) + "'", "");
+    throw JsonError("Error converting value " + JsonDocument::Excerpt(value) + " to type '" + std::string(type) + "'",
+                    "");
 }
 
 void ThrowOutOfRange(const nlohmann::json& value, std::string_view type) {
-    throw JsonError("The number " + JsonDocument::Excerpt(value) + " is outside the range of type '" + std::string(type) + "'",
-                    "");
+    throw JsonError(
+        "The number " + JsonDocument::Excerpt(value) + " is outside the range of type '" + std::string(type) + "'", "");
 }
 
 }  // namespace bopper::reflect

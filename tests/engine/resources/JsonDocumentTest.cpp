@@ -84,7 +84,8 @@ TEST(JsonDocument, ExcerptsAreCutWhateverTheValue) {
         std::string shown;
     };
     for (const Case& c : {
-             Case{nlohmann::json::parse(R"({"b": [1, 2.5, true, null], "a": "x"})"), R"({"a":"x","b":[1,2.5,true,null]})"},
+             Case{nlohmann::json::parse(R"({"b": [1, 2.5, true, null], "a": "x"})"),
+                  R"({"a":"x","b":[1,2.5,true,null]})"},
              Case{"quote \" and \\ and \x01", R"("quote \" and \\ and \x01")"},
              Case{"\xff", R"("\xFF")"},
              Case{std::string(40000000, 'x'), "\"" + std::string(56, 'x') + "..."},

@@ -149,7 +149,8 @@ TEST(ResourcesReadFile, AFileBiggerThanItsLimitIsRefusedUnread) {
     EXPECT_FALSE(Resources::ReadFile(folder.Path() / "over.json", 100));
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "it is 101 bytes, more than the 100 bytes"));
     EXPECT_FALSE(Resources::ReadFile(huge, 64u << 20));
-    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "it is 1099511627776 bytes, more than the 67108864 bytes (64 MB)"));
+    EXPECT_TRUE(
+        log.ContainsSubstring(LogLevel::Error, "it is 1099511627776 bytes, more than the 67108864 bytes (64 MB)"));
 
     Resources resources;
     resources.AddRoot(folder.Path());

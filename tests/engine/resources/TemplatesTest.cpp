@@ -268,7 +268,8 @@ TEST_F(TemplatesTest, BrokenTemplatesLeaveNothingAndNameWhereTheyBreak) {
     for (int i = 0; i < 200; ++i) deep += R"({"name": "c", "children": [)";
     for (int i = 0; i < 200; ++i) deep += "]}";
     const std::string longValue = R"({"active": ")" + std::string(4000000, 'a') + "\"}";
-    const std::string longValueLine = "Load | {path} | $.active | expected true or false, found \"" + std::string(56, 'a') + "...";
+    const std::string longValueLine =
+        "Load | {path} | $.active | expected true or false, found \"" + std::string(56, 'a') + "...";
     const BrokenCase cases[] = {
         {"Missing", nullptr, "Load | {path} | no template at this resource path"},
         {"NotJson", R"({"name": "Rig",)", "Load | {path} | not valid JSON: [json.exception.parse_error.101]"},
