@@ -75,7 +75,7 @@ TEST(JsonDocument, PrintableKeepsUtf8AndEscapesTheRest) {
     EXPECT_EQ(JsonDocument::Printable("abcdefghij", 10), "abcdefghij");
     EXPECT_EQ(JsonDocument::Printable("abcdefghijk", 10), "abcdefg...");
     EXPECT_EQ(JsonDocument::Printable(std::string(5, '\xff'), 10), "\\xFF...");  // an escape is never cut
-    EXPECT_EQ(JsonDocument::Printable(std::string(50000000, '\xff')).size(), JsonDocument::kMaxMessageBytes - 1);
+    EXPECT_EQ(JsonDocument::Printable(std::string(5000000, '\xff')).size(), JsonDocument::kMaxMessageBytes - 1);
 }
 
 TEST(JsonDocument, ExcerptsAreCutWhateverTheValue) {
@@ -88,7 +88,7 @@ TEST(JsonDocument, ExcerptsAreCutWhateverTheValue) {
                   R"({"a":"x","b":[1,2.5,true,null]})"},
              Case{"quote \" and \\ and \x01", R"("quote \" and \\ and \x01")"},
              Case{"\xff", R"("\xFF")"},
-             Case{std::string(40000000, 'x'), "\"" + std::string(56, 'x') + "..."},
+             Case{std::string(4000000, 'x'), "\"" + std::string(56, 'x') + "..."},
              Case{nlohmann::json::array({std::string(100, 'y'), 1}), "[\"" + std::string(55, 'y') + "..."},
          }) {
         EXPECT_EQ(JsonDocument::Excerpt(c.value), c.shown);
