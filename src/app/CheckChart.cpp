@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "match/ChartLimits.h"
 #include "match/ChartSummary.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/TimelineRig.h"
@@ -21,17 +22,14 @@
 
 namespace bopper {
 
-int CheckChart(const std::filesystem::path& file) {
-    ErrorsOnStderr errors;
+namespace {
 
-    auto text = Resources::ReadFile(file);
-    if (!text) return 2;  // the error names the file
-
+int CheckDocument(std::string_view json, std::string_view name) {
     // The shared assets outlive the engine: its teardown still reaches them.
     AssetStore store;
     MatchDataAsset& match = CreateMatchAssets(store);
-    auto& chart = store.GetOrCreate<SongInfoAsset>("SongData/" + file.stem().string());
-    if (!chart.FromJson(*text)) return 2;
+    auto& chart = store.GetOrCreate<SongInfoAsset>("SongData/" + std::string(name));
+    if (!chart.FromJson(json)) return 2;
     match.songInfo = &chart;
 
     // The timeline as a match builds it, with the match's handlers in the match's order; the
@@ -56,6 +54,20 @@ int CheckChart(const std::filesystem::path& file) {
 
     std::cout << ChartSummary::Of(*chart.Value(), *rig.timeline).ToText();
     return 0;
+}
+
+}  // namespace
+
+int CheckChart(const std::filesystem::path& file) {
+    ErrorsOnStderr errors;
+    auto text = Resources::ReadFile(file, ChartLimits::kMaxFileBytes);
+    if (!text) return 2;  // the error names the file
+    return CheckDocument(*text, file.stem().string());
+}
+
+int CheckChartText(std::string_view json, std::string_view name) {
+    ErrorsOnStderr errors;
+    return CheckDocument(json, name);
 }
 
 }  // namespace bopper

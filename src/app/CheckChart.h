@@ -2,10 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace bopper {
 
-// Returns the process exit code: 0 for a valid chart, 2 for one that fails to import or build.
+// Returns the process exit code: 0 for a valid chart, 2 for one that fails to import or build
+// (or a file that cannot be read or is too big).
 int CheckChart(const std::filesystem::path& file);
+// The same for a chart document already read; `name` is its file's stem ("Sample_normal").
+int CheckChartText(std::string_view json, std::string_view name);
 
 }  // namespace bopper

@@ -16,6 +16,7 @@
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/PointerHandler.h"
 #include "match/ChartLibrary.h"
+#include "match/ChartLimits.h"
 #include "match/GameController.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
@@ -133,7 +134,7 @@ int Simulate(const SimulateOptions& options) {
     }
     std::optional<std::string> chartText;
     if (options.chart) {
-        chartText = Resources::ReadFile(*options.chart);
+        chartText = Resources::ReadFile(*options.chart, ChartLimits::kMaxFileBytes);
         if (!chartText) return 2;
     }
 

@@ -2,6 +2,8 @@
 #include "match/BeatController.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
+#include "match/ChartLimits.h"
 
 #include <string>
 
@@ -13,18 +15,28 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
         Log::Error("[BeatController] | GenerateBPMEvents | no chart to build the timeline from");
         return false;
     }
+    // The song's name comes from the chart: shown printable.
+    const std::string name = "the chart \"" + JsonDocument::Printable(chart->song, 80) + "\"";
     if (chart->notes.empty()) {
-        Log::Error("[BeatController] | GenerateBPMEvents | the chart \"" + chart->song +
-                   "\" has no sections: the timeline cannot be built");
+        Log::Error("[BeatController] | GenerateBPMEvents | " + name + " has no sections: the timeline cannot be built");
         return false;
     }
 
     GenerateBeatInfo record;
     record.curBPM = chart->notes.front().bpm;
     if (record.curBPM <= 0) {
-        // Built all the same; every section start and beat length derived from it is unusable.
-        Log::Warning("[BeatController] | GenerateBPMEvents | the first section's tempo is " +
-                     std::to_string(record.curBPM) + " BPM: section starts and beat lengths are not usable");
+        // Every section start and beat length derives from it.
+        Log::Error("[BeatController] | GenerateBPMEvents | " + name + ": the first section's tempo is " +
+                   std::to_string(record.curBPM) + " BPM: the timeline cannot be built");
+        return false;
+    }
+    // The import refuses such charts; one made otherwise is refused here, before any node is made.
+    if (ChartLimits::TimelineNodes(*chart) > ChartLimits::kMaxTimelineNodes) {
+        const std::optional<std::string> broken = ChartLimits::Check(*chart, false);
+        Log::Error("[BeatController] | GenerateBPMEvents | " + name + ": " +
+                   broken.value_or("its timeline would pass " + std::to_string(ChartLimits::kMaxTimelineNodes) +
+                                   " nodes"));
+        return false;
     }
     for (ITimeNodeHandler* h : handlers)
         if (h) h->ClearAndResetTimeNode();

@@ -18,9 +18,9 @@ class BeatController : public Component {
 public:
     MatchDataAsset* match = nullptr;
 
-    // Builds the timeline from the match's chart; false (with an error) when the chart
-    // is missing or has no sections; a first tempo of 0 or less builds with a warning. The
-    // timeline is left unsorted.
+    // Builds the timeline from the match's chart; false (with an error) when the chart is
+    // missing, has no sections, a first tempo of 0 or less, or would need more timeline nodes
+    // than ChartLimits allows. The timeline is left unsorted.
     bool GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandler* const> handlers);
     // A turn node fired: publish its singer (also when the turn does not change).
     void Handle_ChangePlayerTurn(TimeNode& timeNode);

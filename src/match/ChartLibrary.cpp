@@ -2,6 +2,7 @@
 #include "match/ChartLibrary.h"
 
 #include "engine/log/Log.h"
+#include "match/ChartLimits.h"
 
 namespace bopper {
 
@@ -14,7 +15,7 @@ SongInfoAsset* ChartLibrary::Find(std::string_view song, std::string_view diffic
 SongInfoAsset* ChartLibrary::FindPath(const std::string& path) {
     if (_imported.contains(path)) return _store.Find<SongInfoAsset>(path);
 
-    const auto text = _resources.LoadText(path);
+    const auto text = _resources.LoadText(path, ChartLimits::kMaxFileBytes);
     if (!text) {
         Log::Error("[ChartLibrary] | Find | no chart under " + path);
         return nullptr;

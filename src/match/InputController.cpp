@@ -7,6 +7,7 @@
 #include "match/TimeMachine.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,13 @@ void InputController::AddTimeNodes(TimeMachine& tm, const SongSection& section, 
                          " ms at " + std::to_string(note.strumTime) + " ms needs too many hold checks; it gets none");
             continue;
         }
-        std::vector<VerifyHoldNoteTM*> group;
+        if (count < 3) continue;
+        auto group = std::make_shared<VerifyHoldNoteTM::HoldGroup>();
+        group->reserve(static_cast<std::size_t>(count - 2));
         for (int k = 2; k <= count - 1; ++k)
-            group.push_back(&tm.Add<VerifyHoldNoteTM>(section, note, verify, static_cast<float>(k) * spacing,
-                                                      k == count - 1));
-        for (VerifyHoldNoteTM* check : group) check->SetListHold(group);
+            group->push_back(&tm.Add<VerifyHoldNoteTM>(section, note, verify, static_cast<float>(k) * spacing,
+                                                       k == count - 1));
+        for (VerifyHoldNoteTM* check : *group) check->SetListHold(group);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "match/SongInfoAsset.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
+#include "match/ChartLimits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,13 +13,16 @@ namespace bopper {
 bool SongInfoAsset::FromJson(std::optional<std::string_view> json) {
     try {
         if (!json) throw std::invalid_argument("no chart text");
-        nlohmann::json doc = nlohmann::json::parse(*json);
+        nlohmann::json doc = JsonDocument::Parse(*json);
         auto info = std::make_shared<SongInfo>(reflect::FromJson<SongInfo>(doc));
         // Stored at once: a conversion failure below leaves the parsed chart in place.
         _value = info;
         auto notes = doc.find("notes");
         if (notes == doc.end() || notes->is_null()) throw std::invalid_argument("the chart has no \"notes\"");
+        const bool songTempoGiven = doc.contains("bpm");
+        doc = nullptr;  // the document's memory goes before the notes are converted
         info->DoConversion();
+        if (auto broken = ChartLimits::Check(*info, songTempoGiven)) throw std::invalid_argument(*broken);
     } catch (const reflect::JsonError& e) {
         Log::Error("Parsing json encountered an error : " + e.Message());
         return false;

@@ -17,9 +17,9 @@ public:
     std::shared_ptr<AudioClip> inst;   // instrumental track; required to play
     std::shared_ptr<AudioClip> voice;  // vocal track; may be empty
 
-    // Imports a chart document: parse, store, convert the note arrays, notify.
-    // On any failure logs "Parsing json encountered an error : <why>" and returns false
-    // without notifying.
+    // Imports a chart document: parse, store, convert the note arrays, check them against
+    // ChartLimits, notify. On any failure logs "Parsing json encountered an error : <why>" and
+    // returns false without notifying.
     bool FromJson(std::optional<std::string_view> json) override;
 
     // "SongData/" + currentSong, where currentSong is song + "_" + difficulty in lower case.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -99,17 +100,23 @@ public:
 // One check of a held note, `delay` seconds into it; all checks of a note form a group.
 class VerifyHoldNoteTM : public SongNoteTM {
 public:
+    // The checks of one note. Every check of the note shares the one list, so a hold's memory
+    // grows with its length, not with its square.
+    using HoldGroup = std::vector<VerifyHoldNoteTM*>;
+
     VerifyHoldNoteTM(const SongSection& section, const SectionNote& note, Callback callBack, float delay, bool isFinished)
         : SongNoteTM(section, note, std::move(callBack), note.strumTime / 1000.0f + delay - kInputSafeZone),
           _isFinished(isFinished) {}
 
-    std::vector<VerifyHoldNoteTM*> groupHolds;
+    // Null for a check that belongs to no group (the arrows' tail checks).
+    std::shared_ptr<const HoldGroup> groupHolds;
 
-    void SetListHold(std::vector<VerifyHoldNoteTM*> group) { groupHolds = std::move(group); }
+    void SetListHold(std::shared_ptr<const HoldGroup> group) { groupHolds = std::move(group); }
     // The hold was let go: this check and every other check of the note are over.
     void unHold() {
         _isEnd = true;
-        for (VerifyHoldNoteTM* n : groupHolds)
+        if (!groupHolds) return;
+        for (VerifyHoldNoteTM* n : *groupHolds)
             if (n) n->_isEnd = true;
     }
     bool isEnd() const { return _isEnd; }

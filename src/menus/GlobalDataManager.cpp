@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
 #include "engine/resources/Resources.h"
 #include "services/FirebaseManager.h"
 
@@ -46,7 +47,7 @@ void GlobalDataManager::LoadData() {
     try {
         std::optional<std::string> text = Resources::ReadFile(path);
         if (!text) throw std::runtime_error("cannot read " + path.string());
-        _globalData = reflect::FromJson<bopper::GlobalData>(nlohmann::json::parse(*text));
+        _globalData = reflect::FromJson<bopper::GlobalData>(JsonDocument::Parse(*text));
         Log::Info("Load player data successfully");
     } catch (const reflect::JsonError& e) {
         Log::Error("Problem when loading player data , " + e.Message());

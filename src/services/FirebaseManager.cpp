@@ -2,6 +2,7 @@
 #include "services/FirebaseManager.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
 #include "services/StoredSettings.h"
 
 namespace bopper {
@@ -23,8 +24,8 @@ void FirebaseManager::Init() {
 
 std::optional<nlohmann::json> FirebaseManager::ParseDocument() const {
     try {
-        return nlohmann::json::parse(defaultsConfig);
-    } catch (const nlohmann::json::exception& e) {
+        return JsonDocument::Parse(defaultsConfig);
+    } catch (const JsonDocument::ParseError& e) {
         LogParseError(e.what());
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
 #include "variables/VAssetT.h"
 #include "variables/VClass.h"
 #include "variables/VContainer.h"
@@ -67,7 +68,7 @@ public:
         std::shared_ptr<T> instance;
         std::string failure;
         try {
-            auto parsed = nlohmann::json::parse(json.value_or(std::string_view("null")));
+            auto parsed = bopper::JsonDocument::Parse(json.value_or(std::string_view("null")));
             instance = std::make_shared<T>(bopper::reflect::FromJson<T>(parsed));
         } catch (const bopper::reflect::JsonError& e) {
             failure = e.Message();
@@ -75,8 +76,9 @@ public:
             failure = e.what();
         }
         if (!instance) {
+            // The text is quoted only in part: it may be big, and anything but printable.
             this->LogWarning("Invalid json for: " + this->variableName() + "\n" + failure + "\n\n" +
-                             std::string(json.value_or(std::string_view())));
+                             bopper::JsonDocument::Printable(json.value_or(std::string_view())));
             return false;
         }
         // False only for a read-only asset, which keeps its value and warns.

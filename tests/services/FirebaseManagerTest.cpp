@@ -87,13 +87,16 @@ TEST_F(FirebaseManagerTest, WithNothingStoredTheBuiltInDocumentIsUsed) {
 
 TEST_F(FirebaseManagerTest, ABrokenDocumentGivesTheDefaultsAndReportsTheError) {
     struct Case {
-        const char* document;
+        std::string document;
         const char* error;
     };
     const Case cases[] = {
         {"{\"config\":{\"interval\":30},\"songs\":[bare]}", "parse error"},  // a parameter that is not JSON
         {R"({"config":{"interval":30},"songs":"Fresh"})", "Path 'songs'"},   // JSON of the wrong shape
         {"[1,2]", "Error converting value"},
+        {"{\"songs\":" + std::string(100000, '[') + "}", "the document nests deeper than 256 levels"},
+        {"{\"songs\":1e999}", "number overflow"},
+        {R"({"config":{"interval":"\u0007)" + std::string(1000000, 'x') + "\"}}", "Error converting value \"\\x07xxx"},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -103,7 +106,8 @@ TEST_F(FirebaseManagerTest, ABrokenDocumentGivesTheDefaultsAndReportsTheError) {
         EXPECT_EQ(model.config.interval, 10) << c.document;
         EXPECT_EQ(model.songs.size(), 2u) << c.document;
         EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "ParseConfig: error: ")) << c.document;
-        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, c.error)) << c.document;
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, c.error)) << c.document.substr(0, 80);
+        for (const auto& line : log.Lines()) EXPECT_LT(line.message.size(), 400u);
     }
 }
 

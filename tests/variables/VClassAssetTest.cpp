@@ -142,6 +142,17 @@ TEST_F(Fixture, JsonReadsANewInstanceOrWarnsAndKeepsTheValue) {
     EXPECT_TRUE(log.ContainsSubstring(bopper::LogLevel::Warning, "Invalid json for: stats\n"));
     EXPECT_TRUE(log.ContainsSubstring(bopper::LogLevel::Warning, "Path 'score'"));
     EXPECT_FALSE(stats.FromJson("{not json"));
+
+    // A deep or big document: refused in a few lines, the text quoted in part and printable.
+    log.Clear();
+    EXPECT_FALSE(stats.FromJson("{\"score\": " + std::string(100000, '[')));
+    EXPECT_TRUE(log.ContainsSubstring(bopper::LogLevel::Warning, "the document nests deeper than 256 levels"));
+    log.Clear();
+    EXPECT_FALSE(stats.FromJson("{\"title\": 5, \"x\": \"\xff" + std::string(1000000, 'x') + "\"}"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(log.Lines()[0].message.size(), 800u);
+    EXPECT_NE(log.Lines()[0].message.find("\\xFF"), std::string::npos);
+    EXPECT_EQ(stats.Value(), kept);
 }
 
 TEST_F(Fixture, JsonReadingReportsRefusalAndLetsListenerFailuresThrough) {

@@ -94,6 +94,8 @@ struct IsOptional<std::optional<U>> : std::true_type {
 };
 
 [[noreturn]] void ThrowJsonType(const nlohmann::json& value, std::string_view type);
+// A number the type cannot hold: beyond a float's range, or infinite.
+[[noreturn]] void ThrowOutOfRange(const nlohmann::json& value, std::string_view type);
 
 template <class C>
 void ReadObject(const nlohmann::json& json, C& out);
@@ -122,8 +124,14 @@ void ReadValue(const nlohmann::json& j, T& out) {
             ThrowJsonType(j, "int");
         }
     } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-        if (!j.is_number()) ThrowJsonType(j, std::is_same_v<T, float> ? "float" : "double");
-        out = static_cast<T>(j.get<double>());
+        constexpr std::string_view type = std::is_same_v<T, float> ? "float" : "double";
+        if (!j.is_number()) ThrowJsonType(j, type);
+        // Converting a double outside the float's range is undefined; a number too big for a
+        // double has been read as an infinity. Neither is a value any field can use.
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            ThrowOutOfRange(j, type);
+        out = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) out.clear();
         else if (j.is_string()) out = j.get_ref<const std::string&>();

@@ -127,7 +127,15 @@ void ReadComponentValue(const nlohmann::json& j, T& out, const FieldContext& con
     } else if constexpr (std::is_same_v<T, Vector3>) {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
             ThrowJsonType(j, "Vector3");
-        out = Vector3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        float xyz[3];
+        for (std::size_t i = 0; i < 3; ++i) {
+            try {
+                ReadValue(j[i], xyz[i]);
+            } catch (const JsonError& e) {
+                throw e.Within("[" + std::to_string(i) + "]");
+            }
+        }
+        out = Vector3{xyz[0], xyz[1], xyz[2]};
     } else if constexpr (kComponentOnlyValue<T> && !IsVector<T>::value) {
         // std::array<E, N>: exactly N values.
         if (!j.is_array()) ThrowJsonType(j, "list");

@@ -2,6 +2,7 @@
 #include "engine/resources/ObjectTemplate.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
 
 #include <initializer_list>
 #include <utility>
@@ -9,11 +10,7 @@
 namespace bopper {
 namespace {
 
-std::string Shown(const nlohmann::json& value) {
-    std::string shown = value.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    return shown;
-}
+std::string Shown(const nlohmann::json& value) { return JsonDocument::Excerpt(value); }
 
 std::string Index(std::string_view path, std::string_view key, std::size_t i) {
     return std::string(path) + "." + std::string(key) + "[" + std::to_string(i) + "]";

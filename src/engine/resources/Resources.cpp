@@ -2,6 +2,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,7 +37,8 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Paths come from outside too: their bytes are shown printable.
+std::string Quoted(std::string_view text) { return "'" + JsonDocument::Printable(text, 4096) + "'"; }
 
 }  // namespace
 
@@ -77,7 +79,8 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
     return file;
 }
 
-bool Resources::LoadTextFile(std::string_view resourcePath, std::filesystem::path& file, std::string& text) const {
+bool Resources::LoadTextFile(std::string_view resourcePath, std::uintmax_t maxBytes, std::filesystem::path& file,
+                             std::string& text) const {
     switch (Find(resourcePath, kTextExtensions, file)) {
         case Found::Refused: return false;
         case Found::Missing: {
@@ -91,7 +94,7 @@ bool Resources::LoadTextFile(std::string_view resourcePath, std::filesystem::pat
         }
         case Found::File: break;
     }
-    std::optional<std::string> data = ReadFile(file);
+    std::optional<std::string> data = ReadFile(file, maxBytes);
     if (!data) return false;
     text = std::move(*data);
     // Editors on some systems start UTF-8 files with a byte order mark; it is not content.
@@ -99,38 +102,48 @@ bool Resources::LoadTextFile(std::string_view resourcePath, std::filesystem::pat
     return true;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::uintmax_t maxBytes) const {
     std::filesystem::path file;
     std::string text;
-    if (!LoadTextFile(resourcePath, file, text)) return std::nullopt;
+    if (!LoadTextFile(resourcePath, maxBytes, file, text)) return std::nullopt;
     return text;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view resourcePath) const {
     std::filesystem::path file;
     std::string text;
-    if (!LoadTextFile(resourcePath, file, text)) return std::nullopt;
+    if (!LoadTextFile(resourcePath, kAnySize, file, text)) return std::nullopt;
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        return JsonDocument::Parse(text);
+    } catch (const JsonDocument::ParseError& e) {
         Log::Error("Resources: cannot parse " + Quoted(file.string()) + ": " + e.what());
         return std::nullopt;
     }
 }
 
-std::optional<std::string> Resources::ReadFile(const std::filesystem::path& path) {
+std::optional<std::string> Resources::ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    const auto tooBig = [&](std::uintmax_t size, bool atLeast) {
+        Log::Error("Resources: refusing " + Quoted(path.string()) + ": it is " + (atLeast ? "over " : "") +
+                   std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " bytes (" +
+                   std::to_string(maxBytes >> 20) + " MB) it may have");
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes) return tooBig(size, false);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Resources: cannot open " + Quoted(path.string()) + ": " + std::strerror(errno));
         return std::nullopt;
     }
     std::string data;
-    std::error_code ec;
-    if (auto size = std::filesystem::file_size(path, ec); !ec) data.reserve(static_cast<size_t>(size));
+    if (!ec) data.reserve(static_cast<size_t>(size));
     char buffer[16384];
     while (in) {
         in.read(buffer, sizeof buffer);
         data.append(buffer, static_cast<size_t>(in.gcount()));
+        // A file without a size (a pipe) or one still being written is cut off at the limit too.
+        if (data.size() > maxBytes) return tooBig(maxBytes, true);
     }
     if (in.bad()) {
         Log::Error("Resources: cannot read " + Quoted(path.string()) + ": " + std::strerror(errno));

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -35,13 +36,18 @@ public:
         return Resolve(resourcePath, std::span<const std::string_view>(extensions.begin(), extensions.size()));
     }
 
-    // The file's text, without a UTF-8 byte order mark. A missing resource is a warning.
-    std::optional<std::string> LoadText(std::string_view resourcePath) const;
+    // No limit on the size of what is read.
+    static constexpr std::uintmax_t kAnySize = static_cast<std::uintmax_t>(-1);
+
+    // The file's text, without a UTF-8 byte order mark. A missing resource is a warning; a file
+    // bigger than `maxBytes` an error, and it is not read.
+    std::optional<std::string> LoadText(std::string_view resourcePath, std::uintmax_t maxBytes = kAnySize) const;
     // The parsed document. A parse failure is an error naming the file and the parser's message.
     std::optional<nlohmann::json> LoadJson(std::string_view resourcePath) const;
 
-    // The whole file as bytes; an unreadable file is an error.
-    static std::optional<std::string> ReadFile(const std::filesystem::path& path);
+    // The whole file as bytes; an unreadable file, or one bigger than `maxBytes` (refused before
+    // any of it is read), is an error.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kAnySize);
 
     // Nothing is cached yet, so there is nothing to release; the call is here so that scene
     // changes already ask for it when textures and clips start being kept.
@@ -51,7 +57,8 @@ private:
     enum class Found { File, Missing, Refused };
     Found Find(std::string_view resourcePath, std::span<const std::string_view> extensions,
                std::filesystem::path& file) const;
-    bool LoadTextFile(std::string_view resourcePath, std::filesystem::path& file, std::string& text) const;
+    bool LoadTextFile(std::string_view resourcePath, std::uintmax_t maxBytes, std::filesystem::path& file,
+                      std::string& text) const;
 
     std::vector<std::filesystem::path> _roots;
 };

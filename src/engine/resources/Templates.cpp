@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ComponentFactory.h"
+#include "engine/resources/JsonDocument.h"
 #include "engine/resources/Resources.h"
 
 #include <optional>
@@ -103,8 +104,8 @@ const ObjectTemplate* Templates::Load(std::string_view resourcePath) {
     }
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+        document = JsonDocument::Parse(*text);
+    } catch (const JsonDocument::ParseError& e) {
         Log::Error("[Templates] | Load | " + Quoted(path) + " | not valid JSON: " + e.what());
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace bopper {
@@ -132,6 +133,31 @@ TEST(ResourcesReadFile, ReadsEveryByteAndReportsAMissingFile) {
     LogCapture log;
     EXPECT_FALSE(Resources::ReadFile(folder.Path() / "absent.bin"));
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "absent.bin"));
+}
+
+TEST(ResourcesReadFile, AFileBiggerThanItsLimitIsRefusedUnread) {
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() / "at.json", std::ios::binary) << std::string(100, 'a');
+    std::ofstream(folder.Path() / "over.json", std::ios::binary) << std::string(101, 'a');
+    // A big sparse file: refused from its size, so the test never holds its bytes.
+    const std::filesystem::path huge = folder.Path() / "huge.json";
+    std::ofstream{huge}.close();
+    std::filesystem::resize_file(huge, 1ull << 40);
+
+    LogCapture log;
+    EXPECT_EQ(Resources::ReadFile(folder.Path() / "at.json", 100), std::string(100, 'a'));
+    EXPECT_FALSE(Resources::ReadFile(folder.Path() / "over.json", 100));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "it is 101 bytes, more than the 100 bytes"));
+    EXPECT_FALSE(Resources::ReadFile(huge, 64u << 20));
+    EXPECT_TRUE(
+        log.ContainsSubstring(LogLevel::Error, "it is 1099511627776 bytes, more than the 67108864 bytes (64 MB)"));
+
+    Resources resources;
+    resources.AddRoot(folder.Path());
+    EXPECT_EQ(resources.LoadText("at", 100), std::string(100, 'a'));
+    log.Clear();
+    EXPECT_FALSE(resources.LoadText("over", 100));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "over.json"));
 }
 
 }  // namespace

@@ -263,6 +263,13 @@ struct BrokenCase {
 };
 
 TEST_F(TemplatesTest, BrokenTemplatesLeaveNothingAndNameWhereTheyBreak) {
+    // Children in children, deeper than a document may nest.
+    std::string deep;
+    for (int i = 0; i < 200; ++i) deep += R"({"name": "c", "children": [)";
+    for (int i = 0; i < 200; ++i) deep += "]}";
+    const std::string longValue = R"({"active": ")" + std::string(4000000, 'a') + "\"}";
+    const std::string longValueLine =
+        "Load | {path} | $.active | expected true or false, found \"" + std::string(56, 'a') + "...";
     const BrokenCase cases[] = {
         {"Missing", nullptr, "Load | {path} | no template at this resource path"},
         {"NotJson", R"({"name": "Rig",)", "Load | {path} | not valid JSON: [json.exception.parse_error.101]"},
@@ -308,6 +315,13 @@ TEST_F(TemplatesTest, BrokenTemplatesLeaveNothingAndNameWhereTheyBreak) {
          "Instantiate | {path} | $.components[0].fields.hand | no object 'Body/Foot' below the root 'Rig'"},
         {"ObjectWithoutTheComponent", R"({"components": [{"type": "TemplatesTest.Mover", "fields": {"partner": ""}}]})",
          "Instantiate | {path} | $.components[0].fields.partner | the root object has no Probe"},
+        {"TooDeep", deep.c_str(), "Load | {path} | not valid JSON: the document nests deeper than 256 levels"},
+        {"FloatOutOfRange", R"({"components": [{"type": "TemplatesTest.Mover", "fields": {"speed": -1e39}}]})",
+         "Instantiate | {path} | $.components[0].fields.speed | The number -1e+39 is outside the range of type 'float'"},
+        {"VectorOutOfRange", R"({"components": [{"type": "TemplatesTest.Mover", "fields": {"offset": [0, 1e39, 0]}}]})",
+         "Instantiate | {path} | $.components[0].fields.offset[1] | The number 1e+39 is outside the range"},
+        {"NumberTooBig", R"({"transform": {"position": [0, 1e999, 0]}})", "Load | {path} | not valid JSON: "},
+        {"LongBadValue", longValue.c_str(), longValueLine.c_str()},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);

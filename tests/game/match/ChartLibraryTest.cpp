@@ -55,5 +55,15 @@ TEST_F(ChartLibraryTest, MissingOrBrokenChartsAreAnErrorAndTriedAgainLater) {
     EXPECT_EQ(fixed->Value()->notes[0].sectionNotes2->size(), 1u);
 }
 
+TEST_F(ChartLibraryTest, AChartFileOver64MBIsRefusedUnread) {
+    // Sparse: refused from its size, so the test never holds its bytes.
+    const auto file = user.Path() / "SongData" / "Huge_hard.json";
+    std::ofstream{file}.close();
+    std::filesystem::resize_file(file, (64u << 20) + 1);
+    EXPECT_EQ(library.Find("Huge", "hard"), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "it is 67108865 bytes, more than the 67108864 bytes (64 MB)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[ChartLibrary] | Find | no chart under SongData/Huge_hard"));
+}
+
 }  // namespace
 }  // namespace bopper

@@ -84,9 +84,11 @@ TEST_F(Chart, NoteArrays) {
 
 TEST_F(Chart, BadDocumentsFailWithTheErrorLineAndNotifyNobody) {
     struct Case {
-        const char* doc;
+        std::string doc;
         const char* why;
     };
+    std::string holds;  // a hundred holds of almost two hours at 100 BPM: 70,000 nodes each
+    for (int i = 0; i < 100; ++i) holds += std::string(i ? "," : "") + "[" + std::to_string(i) + ", 0, 7000000]";
     for (const Case& c : {
              Case{"not json at all", "parse error"},
              Case{R"({"song": "s", "bpm": "fast", "notes": []})", "Path 'bpm'"},
@@ -96,16 +98,48 @@ TEST_F(Chart, BadDocumentsFailWithTheErrorLineAndNotifyNobody) {
              Case{R"({"notes": [{"mustHitSection": 1}]})", "Path 'notes[0].mustHitSection'"},
              Case{R"({"notes": [{}, {"sectionNotes": [[0, 1, 0], [0, 3e9, 0]]}]})", "section 1, note 1: a note's lane code"},
              Case{R"({"notes": [{"sectionNotes": [[0, -1e12, 0]]}]})", "32-bit integer"},
+             // Numbers no float holds, and numbers no double holds.
+             Case{R"({"notes": [{"sectionNotes": [[1e308, 0, 0]]}]})",
+                  "The number 1e+308 is outside the range of type 'float'. Path 'notes[0].sectionNotes[0][0]'"},
+             Case{R"({"notes": [{}, {"sectionNotes": [[0, 0, 0], [0, 0, -4e38]]}]})", "Path 'notes[1].sectionNotes[1][2]'"},
+             Case{R"({"notes": [{"sectionNotes2": [{"strumTime": 1e39}]}]})", "Path 'notes[0].sectionNotes2[0].strumTime'"},
+             Case{R"({"speed": 1e300, "notes": []})", "Path 'speed'"},
+             Case{R"({"notes": [{"sectionNotes": [[1e999, 0, 0]]}]})", "number overflow"},
+             // Tempos of 0 and below.
+             Case{R"({"notes": [{"bpm": 0, "sectionNotes": [[0, 1, 0]]}]})",
+                  "section 0: a tempo must be above 0 BPM, found 0. Path 'notes[0].bpm'"},
+             Case{R"({"notes": [{"bpm": 120}, {"bpm": -3, "changeBPM": true}]})", "Path 'notes[1].bpm'"},
+             Case{R"({"bpm": -1, "notes": [{"bpm": 120}]})", "the song's tempo must be above 0 BPM, found -1. Path 'bpm'"},
+             // A chart lasts at most two hours, and its timeline at most five million nodes.
+             Case{R"({"notes": [{"sectionNotes": [[0, 1, 0], [7000000, 1, 200001]]}]})",
+                  "section 0, note 1 ends at 7200.001 s, past the 7200 s (2 hours) a chart may last. "
+                  "Path 'notes[0].sectionNotes[1]'"},
+             Case{R"({"notes": [{"sectionNotes": [[1e10, 1, 0]]}]})", "section 0, note 0 ends at 10000000.000 s"},
+             Case{R"({"notes": [{"bpm": 100, "sectionNotes": [)" + holds + "]}]}",
+                  "section 0, note 71 takes the chart's timeline past 5000000 nodes"},
+             // Nesting, and what an error line may quote.
+             Case{"{\"notes\": " + std::string(100000, '['), "the document nests deeper than 256 levels"},
+             Case{R"({"bpm": ")" + std::string(4000000, 'x') + R"(", "notes": []})",
+                  "Error converting value \"xxxxxxxx"},
+             Case{"{\"song\": \"\xff\xfe\"}", "\\xFF"},
          }) {
+        SCOPED_TRACE(c.doc.substr(0, 80));
         log.Clear();
-        EXPECT_FALSE(asset.FromJson(c.doc)) << c.doc;
+        EXPECT_FALSE(asset.FromJson(c.doc));
         auto lines = log.Lines();
-        ASSERT_EQ(lines.size(), 1u) << c.doc;
+        ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, LogLevel::Error);
         EXPECT_EQ(lines[0].message.rfind("Parsing json encountered an error : ", 0), 0u) << lines[0].message;
         EXPECT_NE(lines[0].message.find(c.why), std::string::npos) << lines[0].message;
+        EXPECT_LT(lines[0].message.size(), 400u);
+        EXPECT_EQ(lines[0].message.find('\xff'), std::string::npos);
     }
     EXPECT_EQ(notified, 0);
+}
+
+TEST_F(Chart, TheLimitsThemselvesAreAllowed) {
+    ASSERT_TRUE(Import(R"([{"bpm": 1, "sectionNotes": [[7000000, 1, 200000], [-5000, 2, 0]]}])"));
+    ASSERT_TRUE(asset.FromJson(R"({"bpm": 1, "speed": 3.4e38, "notes": [{"bpm": 1}]})"));
 }
 
 TEST_F(Chart, FailedConversionKeepsTheParsedChartWithEarlierSectionsConverted) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace bopper::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST(NoteLanes, TailChecksComeEveryThirdOfABeatAtTheFirstSectionsTempo) {
              Case{1000.0f, 150, 8},  // 10 points: checks at 2 to 9
              Case{100.0f, 150, 1},   // about 3.25 points: one check, the last
              Case{100.0f, 60, 0},    // below 3 points: none
-             Case{1e12f, 150, 0},    // a broken chart: refused with a warning
+             Case{7000000.0f, 15000, 0},     // more than a note may have: refused with a warning
          }) {
         SCOPED_TRACE(c.sustain);
         LaneRig rig;
@@ -112,7 +113,7 @@ TEST(NoteLanes, TailChecksComeEveryThirdOfABeatAtTheFirstSectionsTempo) {
         std::vector<const VerifyHoldNoteTM*> tail, hold;
         for (const auto& node : rig.timeline.timeline->listNotes)
             if (const auto* check = dynamic_cast<const VerifyHoldNoteTM*>(node.get()))
-                (check->groupHolds.empty() ? tail : hold).push_back(check);
+                (check->groupHolds ? hold : tail).push_back(check);
         ASSERT_EQ(tail.size(), static_cast<std::size_t>(c.checks));
         ASSERT_EQ(hold.size(), tail.size());  // the judge's hold checks fall on the same points
         const double spacing = 60.0 / c.bpm / 3.0;
@@ -121,9 +122,41 @@ TEST(NoteLanes, TailChecksComeEveryThirdOfABeatAtTheFirstSectionsTempo) {
             EXPECT_EQ(tail[i]->triggerTime, hold[i]->triggerTime);
             EXPECT_EQ(tail[i]->isFinished(), i + 1 == tail.size());
             EXPECT_EQ(hold[i]->isFinished(), i + 1 == tail.size());
-            EXPECT_EQ(hold[i]->groupHolds.size(), hold.size());
+            // One list for the whole note, shared by its checks.
+            EXPECT_EQ(hold[i]->groupHolds.get(), hold[0]->groupHolds.get());
+            EXPECT_EQ(hold[i]->groupHolds->size(), hold.size());
         }
-        EXPECT_EQ(rig.log.ContainsSubstring(LogLevel::Warning, "needs too many"), c.sustain > 1e9f);
+        EXPECT_EQ(rig.log.ContainsSubstring(LogLevel::Warning, "needs too many"), c.sustain > 1e6f);
+    }
+}
+
+TEST(NoteLanes, TheChecksOfANoteShareOneGroupHoweverLongTheHold) {
+    // 100 s at 15000 BPM: 75,248 checks. With a list of its own in each check, that took 45 GB.
+    LaneRig rig;
+    ASSERT_TRUE(rig.Play(OneSection(true, "[1000, 0, 100000], [500, 1, 1000]", 15000)));
+    std::set<const VerifyHoldNoteTM::HoldGroup*> groups;
+    std::size_t checks = 0;
+    const VerifyHoldNoteTM* first = nullptr;
+    for (const auto& node : rig.timeline.timeline->listNotes) {
+        const auto* check = dynamic_cast<const VerifyHoldNoteTM*>(node.get());
+        if (!check || !check->groupHolds) continue;
+        ++checks;
+        groups.insert(check->groupHolds.get());
+        if (check->noteInfo->sustainLength == 100000.0f && !first) first = check;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(groups.size(), 2u);
+    EXPECT_EQ(first->groupHolds->size(), 75248u);
+    EXPECT_EQ(checks, 75248u + 998u);
+    EXPECT_EQ(first->groupHolds.use_count(), 75248);  // held by the checks alone
+    // Letting go ends every check of the note, and no other.
+    const_cast<VerifyHoldNoteTM*>(first)->unHold();
+    for (const VerifyHoldNoteTM* check : *first->groupHolds) EXPECT_TRUE(check->isEnd());
+    for (const auto& node : rig.timeline.timeline->listNotes) {
+        const auto* check = dynamic_cast<const VerifyHoldNoteTM*>(node.get());
+        if (check && check->groupHolds) {
+            EXPECT_EQ(check->isEnd(), check->groupHolds == first->groupHolds);
+        }
     }
 }
 

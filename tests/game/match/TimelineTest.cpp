@@ -224,12 +224,31 @@ TEST_F(Build, ChartWithoutSectionsIsRefusedWithAnError) {
     EXPECT_FALSE(beat.GenerateBPMEvents(tm, handlers));
 }
 
-TEST_F(Build, FirstTempoOfZeroBuildsWithAWarning) {
-    ASSERT_TRUE(chart.FromJson(R"({"notes": [{"bpm": 0, "sectionNotes": [[0, 1, 0]]}, {"bpm": 120}]})"));
-    EXPECT_TRUE(beat.GenerateBPMEvents(tm, handlers));
-    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "the first section's tempo is 0 BPM"));
-    EXPECT_EQ(tm.listNotes.size(), 1u);
-    EXPECT_EQ(b.seen.size(), 2u);
+TEST_F(Build, ChartsPastTheLimitsMadeWithoutTheImportAreRefusedBeforeAnyNode) {
+    // The import refuses such charts; one made in code meets the same refusal at the build.
+    SongSection section;
+    section.sectionNotes2.emplace(1);
+    struct Case {
+        std::int32_t bpm;
+        float hold;
+        const char* error;
+    };
+    for (const Case& c : {Case{0, 0.0f, "the first section's tempo is 0 BPM: the timeline cannot be built"},
+                          Case{-120, 0.0f, "the first section's tempo is -120 BPM"},
+                          Case{100, 7000000.0f, "section 71, note 0 takes the chart's timeline past 5000000 nodes"}}) {
+        SCOPED_TRACE(c.error);
+        auto info = std::make_shared<SongInfo>();
+        section.bpm = c.bpm;
+        section.sectionNotes2->front().sustainLength = c.hold;
+        info->notes.assign(100, section);
+        chart.Value(info);
+        log.Clear();
+        a.clears = 0;
+        EXPECT_FALSE(beat.GenerateBPMEvents(tm, handlers));
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, c.error));
+        EXPECT_EQ(a.clears, 0);
+        EXPECT_TRUE(tm.listNotes.empty());
+    }
 }
 
 TEST(TimeNodes, TriggerTimesOfTheNoteKinds) {
@@ -245,7 +264,7 @@ TEST(TimeNodes, TriggerTimesOfTheNoteKinds) {
     EXPECT_EQ(RemoveInputNodeTM(section, note, none).triggerTime, 2.0f + 0.16666667f);
     VerifyHoldNoteTM hold(section, note, none, 0.125f, false), last(section, note, none, 0.5f, true);
     EXPECT_EQ(hold.triggerTime, 2.0f + 0.125f - 0.16666667f);
-    hold.SetListHold({&hold, &last});
+    hold.SetListHold(std::make_shared<const VerifyHoldNoteTM::HoldGroup>(VerifyHoldNoteTM::HoldGroup{&hold, &last}));
     hold.unHold();
     EXPECT_TRUE(last.isEnd());
     EXPECT_TRUE(last.isFinished());
