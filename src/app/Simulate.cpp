@@ -4,6 +4,8 @@
 
 #include "app/ErrorsOnStderr.h"
 #include "app/GameContent.h"
+#include "app/RunLimits.h"
+#include "app/SongCatalogue.h"
 #include "app/SimulationInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -112,11 +115,16 @@ int Simulate(const SimulateOptions& options) {
     if (options.autoplay && options.inputs) return BadInput("simulate: --autoplay and --inputs cannot go together");
     if (options.chart.has_value() == !options.song.empty())
         return BadInput("simulate: give either --chart FILE or --song NAME");
-    if (options.difficulty != "easy" && options.difficulty != "normal" && options.difficulty != "hard")
+    const std::optional<std::string> givenDifficulty = SongCatalogue::MatchDifficulty(options.difficulty);
+    if (!givenDifficulty)
         return BadInput("simulate: unknown difficulty '" + options.difficulty + "' (easy, normal or hard)");
-    if (options.fps < 1) return BadInput("simulate: --fps must be 1 or more");
-    if (options.musicLength && !(*options.musicLength > 0 && std::isfinite(*options.musicLength)))
-        return BadInput("simulate: --music-length must be a number of seconds above 0");
+    if (options.fps < RunLimits::kMinFps || options.fps > RunLimits::kMaxFps)
+        return BadInput("simulate: --fps must be " + std::to_string(RunLimits::kMinFps) + " to " +
+                        std::to_string(RunLimits::kMaxFps));
+    if (options.musicLength &&
+        !(*options.musicLength > 0 && *options.musicLength <= RunLimits::kMaxMusicSeconds))
+        return BadInput("simulate: --music-length must be a number of seconds above 0 and at most " +
+                        std::to_string(static_cast<int>(RunLimits::kMaxMusicSeconds)) + " (two hours)");
 
     ErrorsOnStderr errors;
     struct Restore {
@@ -143,14 +151,20 @@ int Simulate(const SimulateOptions& options) {
     MatchDataAsset& match = content.match;
     ChartLibrary& charts = content.charts;
 
-    std::string song = options.song, difficulty = options.difficulty;
+    std::string song = options.song, difficulty = *givenDifficulty;
     SongInfoAsset* chart = nullptr;
+    if (!options.chart) {
+        const SongCatalogue::Choice choice = SongCatalogue(resources).Choose(song, difficulty);
+        if (!choice.error.empty()) return BadInput("simulate: " + choice.error);
+        song = choice.song;
+        difficulty = choice.difficulty;
+    }
     {
         // One line for a chart that does not load: the import's own, or ours.
         LogCapture loading;
         errors.Pause();
         if (options.chart) {
-            std::tie(song, difficulty) = SongOfChartFile(*options.chart, options.difficulty);
+            std::tie(song, difficulty) = SongOfChartFile(*options.chart, difficulty);
             chart = charts.Import(song + "_" + difficulty, *chartText);
         } else {
             chart = charts.Find(song, difficulty);
@@ -161,8 +175,20 @@ int Simulate(const SimulateOptions& options) {
             const auto first = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == LogLevel::Error; });
             return BadInput(first != lines.end() ? first->message : "simulate: the chart does not import");
         }
-        if (!chart) return BadInput("simulate: unknown song or difficulty: " + song + " " + difficulty);
+        if (!chart) return BadInput("simulate: the chart of " + song + " " + difficulty + " does not import");
     }
+    // The music a chart file plays over lasts to its last note (and a little more): a bound on
+    // the notes is a bound on the run.
+    const double musicLength = options.musicLength.value_or(LatestNoteEnd(*chart->Value()) + 2.0);
+    if ((options.chart || !chart->inst) && !(musicLength <= RunLimits::kMaxMusicSeconds)) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "simulate: the chart's last note ends at %.0f s, past the two hours a song may last",
+                      musicLength - 2.0);
+        return BadInput(line);
+    }
+    if (chart->inst && !options.chart && chart->inst->Length() > RunLimits::kMaxMusicSeconds)
+        return BadInput("simulate: the music of " + song + " is longer than two hours");
 
     // The data folder: never the player's own unless asked for.
     std::optional<TemporaryFolder> temporary;
@@ -185,8 +211,7 @@ int Simulate(const SimulateOptions& options) {
     engine.GetApplication().persistentDataPath = dataFolder.string();
     engine.GetApplication().temporaryCachePath = dataFolder.string();
     if (options.chart || !chart->inst) {
-        const double length = options.musicLength.value_or(LatestNoteEnd(*chart->Value()) + 2.0);
-        chart->inst = AudioClip::Silent("Music", length);
+        chart->inst = AudioClip::Silent("Music", musicLength);
         if (!chart->inst) return 2;
     }
 
@@ -194,6 +219,8 @@ int Simulate(const SimulateOptions& options) {
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
     services.ads->SetSink(&content.noAds);
     StartOneSongSession(services.globalData->SessionData(), song, difficulty);
+    // A run that plays itself leaves the player's progress as it was.
+    services.globalData->SetKeepsProgress(!options.autoplay);
 
     // What the report gathers.
     nlohmann::ordered_json judgements = nlohmann::ordered_json::array();
@@ -236,8 +263,17 @@ int Simulate(const SimulateOptions& options) {
         return 1;
     }
 
+    // A finished song's score and count are the run's progress: "stored", or "not stored" when
+    // the data folder did not take them; "unchanged" when there was none to store.
+    const char* progress = "unchanged";
+    if (*result == GameState::SongEnd && !options.autoplay) {
+        settings->Save();
+        progress = settings->IsPersistent() && !settings->HasUnsavedChanges() ? "stored" : "not stored";
+    }
+
     nlohmann::ordered_json out;
     out["result"] = *result == GameState::Die ? "Die" : "SongEnd";
+    out["progress"] = progress;
     out["score"] = match.score();
     out["health"] = match.health();
     out["songTime"] = match.songTime();
@@ -246,6 +282,10 @@ int Simulate(const SimulateOptions& options) {
     out["counts"] = countsJson;
     out["judgements"] = std::move(judgements);
     std::cout << out.dump() << std::endl;
+    if (std::string_view(progress) == "not stored") {
+        std::cerr << "simulate: the result could not be stored in " << dataFolder.string() << "\n";
+        return 3;
+    }
     return 0;
 }
 
