@@ -2,6 +2,7 @@
 // platform, with the frames drawn, and the run ended when the match leaves for the menus.
 #include "app/Play.h"
 
+#include "app/CommandBoundary.h"
 #include "app/GameContent.h"
 #include "app/LogFile.h"
 #include "app/RunLimits.h"
@@ -232,11 +233,16 @@ int Play(const PlayOptions& options) {
         // The song with its ready delay and countdown, with room to spare.
         const double length = chart->inst ? chart->inst->Length() : 0.0;
         const auto limit = static_cast<std::int64_t>(std::ceil((length + 60.0) * options.fps));
-        while (!engine.GetApplication().IsQuitRequested() && !result && engine.GetTime().frameCount < limit)
+        while (!engine.GetApplication().IsQuitRequested() && !result && engine.GetTime().frameCount < limit) {
             engine.StepFrame();
+            CommandBoundary::StopIfOutOfMemory();
+        }
         // A lost match shows its defeat screen; headless nobody is there to choose.
     } else {
-        engine.Run();
+        while (!engine.GetApplication().IsQuitRequested()) {
+            engine.StepFrame();
+            CommandBoundary::StopIfOutOfMemory();
+        }
     }
 
     if (options.screenshot) {

@@ -2,6 +2,7 @@
 // scripted presses delivered frame by frame, and the judgements gathered for the report.
 #include "app/Simulate.h"
 
+#include "app/CommandBoundary.h"
 #include "app/ErrorsOnStderr.h"
 #include "app/GameContent.h"
 #include "app/RunLimits.h"
@@ -36,6 +37,8 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace bopper {
 namespace {
@@ -223,7 +226,15 @@ int Simulate(const SimulateOptions& options) {
     services.globalData->SetKeepsProgress(!options.autoplay);
 
     // What the report gathers.
-    nlohmann::ordered_json judgements = nlohmann::ordered_json::array();
+    // Plain records, written out one by one at the end: a song of many notes makes many, and a
+    // document tree of them would take many times the memory (and allocate again to be freed).
+    struct Judged {
+        float time;
+        int lane;
+        const char* result;
+        std::optional<float> strumTime;
+    };
+    std::vector<Judged> judgements;
     std::map<std::string, int> counts;
     for (const char* name : kResultNames) counts[name] = 0;
     std::optional<GameState> result;
@@ -233,12 +244,8 @@ int Simulate(const SimulateOptions& options) {
         const auto& e = *match.noteInputAccuracy;
         const int value = static_cast<int>(e.data);
         const char* name = value >= 0 && value < 7 ? kResultNames[value] : "None";
-        nlohmann::ordered_json j;
-        j["time"] = match.songTime();
-        j["lane"] = e.key;
-        j["result"] = name;
-        j["strumTime"] = e.note ? nlohmann::ordered_json(e.note->strumTime) : nlohmann::ordered_json(nullptr);
-        judgements.push_back(std::move(j));
+        judgements.push_back({match.songTime(), e.key, name,
+                              e.note ? std::optional<float>(e.note->strumTime) : std::nullopt});
         if (e.key >= 0 && e.key <= 3) ++counts[name];
     }, watching.Token()));
     for (GameState s : {GameState::SongEnd, GameState::Die})
@@ -257,7 +264,10 @@ int Simulate(const SimulateOptions& options) {
     // The song, its ready delay and countdown, with room to spare; a run that never ends is a fault.
     const double limitSeconds = chart->inst->Length() + 60.0;
     const auto limitFrames = static_cast<std::int64_t>(std::ceil(limitSeconds * options.fps));
-    while (!result && engine.GetTime().frameCount < limitFrames) engine.StepFrame();
+    while (!result && engine.GetTime().frameCount < limitFrames) {
+        engine.StepFrame();
+        CommandBoundary::StopIfOutOfMemory();
+    }
     if (!result) {
         std::cerr << "simulate: the match did not end within " << limitSeconds << " s of song time\n";
         return 1;
@@ -280,8 +290,21 @@ int Simulate(const SimulateOptions& options) {
     nlohmann::ordered_json countsJson;
     for (const char* name : kResultNames) countsJson[name] = counts[name];
     out["counts"] = countsJson;
-    out["judgements"] = std::move(judgements);
-    std::cout << out.dump() << std::endl;
+    // The object with its last member, the judgements, streamed.
+    std::string head = out.dump();
+    head.pop_back();  // its closing brace
+    std::cout << head << R"(,"judgements":[)";
+    for (std::size_t i = 0; i < judgements.size(); ++i) {
+        const Judged& judged = judgements[i];
+        nlohmann::ordered_json j;
+        j["time"] = judged.time;
+        j["lane"] = judged.lane;
+        j["result"] = judged.result;
+        j["strumTime"] = judged.strumTime ? nlohmann::ordered_json(*judged.strumTime) : nlohmann::ordered_json(nullptr);
+        if (i > 0) std::cout << ',';
+        std::cout << j.dump();
+    }
+    std::cout << "]}" << std::endl;
     if (std::string_view(progress) == "not stored") {
         std::cerr << "simulate: the result could not be stored in " << dataFolder.string() << "\n";
         return 3;

@@ -1,4 +1,5 @@
-// CommandBoundary: what escapes a command ends it with one line on stderr and exit code 1.
+// CommandBoundary: what escapes a command ends it with one line on stderr and exit code 1. (Memory
+// that really runs out is tried on the executable, in CommandLineTest.)
 #include "app/CommandBoundary.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace bopper {
 namespace {
@@ -21,13 +21,8 @@ TEST(CommandBoundary, WhatEscapesACommandIsOneLineAndAFailedRun) {
     } cases[] = {
         {"its own code", [] { return 2; }, 2, ""},
         {"memory running out", []() -> int { throw std::bad_alloc(); }, 1, "bopper simulate: out of memory; the run stops here\n"},
-        {"a vector too large",
-         []() -> int {
-             std::vector<char> v;
-             v.reserve(v.max_size());
-             return 0;
-         },
-         1, "bopper simulate: "},
+        {"a length past what a container holds", []() -> int { throw std::length_error("vector::reserve"); }, 1,
+         "bopper simulate: unexpected error: vector::reserve\n"},
         {"an error of ours", []() -> int { throw std::runtime_error("the clock went backwards"); }, 1,
          "bopper simulate: unexpected error: the clock went backwards\n"},
         {"something not an exception", []() -> int { throw 42; }, 1, "bopper simulate: unexpected error; the run stops here\n"},

@@ -4,6 +4,7 @@
 #include "engine/storage/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,9 @@ struct Ran {
 class Process {
 public:
     // `otherUser`: when the tests run as root, the process runs as nobody (root writes anywhere).
-    Process(const std::vector<std::string>& args, const fs::path& folder, const std::string& name, bool otherUser = false)
+    // `memoryBytes`: a limit on the process's address space, for a run that runs out of memory.
+    Process(const std::vector<std::string>& args, const fs::path& folder, const std::string& name, bool otherUser = false,
+            rlim_t memoryBytes = 0)
         : _out(folder / (name + ".out")), _err(folder / (name + ".err")) {
         std::vector<std::string> argv = {BOPPER_EXECUTABLE};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -50,6 +53,10 @@ public:
             ::dup2(out, 1);
             ::dup2(err, 2);
             if (otherUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+            if (memoryBytes > 0) {
+                const rlimit limit{memoryBytes, memoryBytes};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(102);
+            }
             std::vector<char*> raw;
             for (std::string& a : argv) raw.push_back(a.data());
             raw.push_back(nullptr);
@@ -57,6 +64,7 @@ public:
             ::_exit(101);
         }
     }
+    // `code` is -1 when the process did not exit by itself (a signal, an abort).
     Ran Wait() {
         Ran ran;
         int status = 0;
@@ -146,6 +154,30 @@ TEST_F(CommandLineTest, AResultThatCannotBeStoredIsSaidAndTheExitCodeIsNotZero) 
     EXPECT_NE(ran.err.find("simulate: the result could not be stored in " + data.string()), std::string::npos) << ran.err;
     fs::permissions(data, fs::perms::owner_all);
     EXPECT_FALSE(fs::exists(data / "settings.db"));
+}
+
+TEST_F(CommandLineTest, ARunThatRunsOutOfMemoryEndsWithOneLineNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    // 400,000 notes: their chart, timeline and arrows need far more than the 40 to 340 MB the
+    // runs are given, and each runs short at another point (import, timeline, the match, the
+    // teardown).
+    const fs::path chart = folder.Path() / "many_normal.json";
+    {
+        std::ofstream out(chart);
+        out << R"({"song": "many", "bpm": 150, "notes": [{"lengthInSteps": 16, "bpm": 150, "mustHitSection": true, "sectionNotes": [)";
+        for (int i = 0; i < 400000; ++i) out << (i ? "," : "") << "[" << i * 10 << "," << i % 4 << ",0]";
+        out << "]}]}";
+    }
+    for (rlim_t megabytes : {40, 100, 160, 220, 280, 340}) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        const Ran ran = Process({"simulate", "--chart", chart.string(), "--autoplay"}, folder.Path(), "memory", false,
+                                megabytes << 20)
+                            .Wait();
+        EXPECT_EQ(ran.code, 1);
+        EXPECT_EQ(ran.err, "bopper simulate: out of memory; the run stops here\n");
+    }
 }
 
 }  // namespace
