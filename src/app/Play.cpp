@@ -120,7 +120,11 @@ int Play(const PlayOptions& options) {
     };
 
     SongInfoAsset* chart = content.charts.Find(song, choice.difficulty);
-    if (!chart) return finish(BadInput("play: the chart of " + song + " " + choice.difficulty + " does not import (see bopper.log in " + data.path.string() + ")"), "the chart does not import");
+    if (!chart) {
+        return finish(BadInput("play: the chart of " + song + " " + choice.difficulty + " does not import (see bopper.log in " +
+                               data.path.string() + ")"),
+                      "the chart does not import");
+    }
     if (chart->inst && chart->inst->Length() > RunLimits::kMaxMusicSeconds)
         return finish(BadInput("play: the music of " + song + " is longer than two hours"), "the music is too long");
     if (options.screenshot && chart->inst && options.screenshotAt > chart->inst->Length() - kSongEndsBefore) {
