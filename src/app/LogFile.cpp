@@ -37,24 +37,24 @@ void Rotate(const std::filesystem::path& file) {
 int OpenRegular(const std::filesystem::path& file, std::string& why) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        why = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno);
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "it is not a regular file";
+        why = "is not a regular file";
         ::close(fd);
         return -1;
     }
     // Another name of the same file (a hard link) would be emptied with it.
     if (st.st_nlink > 1) {
-        why = "it has other names (hard links)";
+        why = "has other names (hard links)";
         ::close(fd);
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (::ftruncate(fd, 0) != 0) {
-        why = std::strerror(errno);
+        why = std::string("cannot be emptied: ") + std::strerror(errno);
         ::close(fd);
         return -1;
     }
@@ -69,14 +69,14 @@ LogFile::LogFile(const std::filesystem::path& folder) {
     const auto type = std::filesystem::symlink_status(file, ec).type();
     std::string why;
     if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
-        why = type == std::filesystem::file_type::symlink ? "it is a symbolic link" : "it is not a regular file";
+        why = type == std::filesystem::file_type::symlink ? "is a symbolic link" : "is not a regular file";
     } else {
         Rotate(file);
         _fd = OpenRegular(file, why);
     }
     if (_fd < 0) {
-        std::cerr << "bopper: warning: " << file.string() << " is left alone (" << why << "); this run keeps no log file"
-                  << std::endl;
+        std::cerr << "bopper: warning: this run keeps no log: " << file.string() << " " << why
+                  << (why.rfind("cannot", 0) == 0 ? "" : " (left as it is)") << std::endl;
     } else {
         Log::AddSink(this);
     }

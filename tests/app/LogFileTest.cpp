@@ -65,8 +65,7 @@ TEST_F(LogFileTest, ALinkInItsPlaceIsNotFollowed) {
     std::ofstream(target) << "keep me\n";
     fs::create_symlink(target, File());
     const std::string err = OneRun(folder.Path(), "one");
-    EXPECT_NE(err.find("bopper: warning: " + File().string() + " is left alone (it is a symbolic link)"), std::string::npos)
-        << err;
+    EXPECT_EQ(err, "bopper: warning: this run keeps no log: " + File().string() + " is a symbolic link (left as it is)\n");
     EXPECT_EQ(ReadAll(target), "keep me\n");
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_FALSE(fs::exists(File("bopper.log.1")));
@@ -75,10 +74,10 @@ TEST_F(LogFileTest, ALinkInItsPlaceIsNotFollowed) {
 TEST_F(LogFileTest, WhatIsNotARegularFileIsLeftAlone) {
     // A pipe would block the run at its opening; a folder cannot be written.
     ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
-    EXPECT_NE(OneRun(folder.Path(), "one").find("it is not a regular file"), std::string::npos);
+    EXPECT_NE(OneRun(folder.Path(), "one").find(" is not a regular file (left as it is)"), std::string::npos);
     fs::remove(File());
     fs::create_directory(File());
-    EXPECT_NE(OneRun(folder.Path(), "two").find("it is not a regular file"), std::string::npos);
+    EXPECT_NE(OneRun(folder.Path(), "two").find(" is not a regular file (left as it is)"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(File()));
 }
 
