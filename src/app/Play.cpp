@@ -2,8 +2,11 @@
 // platform, with the frames drawn, and the run ended when the match leaves for the menus.
 #include "app/Play.h"
 
+#include "app/CommandBoundary.h"
 #include "app/GameContent.h"
 #include "app/LogFile.h"
+#include "app/RunLimits.h"
+#include "app/SongCatalogue.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -27,8 +30,13 @@
 #include "services/AdsService.h"
 #include "services/StoredSettings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace bopper {
@@ -62,23 +70,69 @@ int BadInput(const std::string& line) {
     return 2;
 }
 
+// Whether a file can be written at `file`, found without changing anything: a new file is made
+// and removed again, an existing one opened and left as it is.
+bool CanWrite(const std::filesystem::path& file, std::string& why) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(file.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
+    why = std::strerror(errno);
+    return false;
+}
+
+// The song ends once its music is within this of its end.
+constexpr double kSongEndsBefore = 0.1;
+
 }  // namespace
 
 int Play(const PlayOptions& options) {
-    if (options.difficulty != "easy" && options.difficulty != "normal" && options.difficulty != "hard")
-        return BadInput("play: unknown difficulty '" + options.difficulty + "' (easy, normal or hard)");
-    if (options.fps < 1) return BadInput("play: --fps must be 1 or more");
+    if (options.fps < RunLimits::kMinFps || options.fps > RunLimits::kMaxFps)
+        return BadInput("play: --fps must be " + std::to_string(RunLimits::kMinFps) + " to " +
+                        std::to_string(RunLimits::kMaxFps));
     if (options.width < 16 || options.height < 16) return BadInput("play: the size must be at least 16 x 16");
     if (options.screenshot && !(options.screenshotAt >= 0.0 && std::isfinite(options.screenshotAt)))
         return BadInput("play: --at must be a song time of 0 s or more");
+    if (std::string why; options.screenshot && !CanWrite(*options.screenshot, why))
+        return BadInput("play: cannot write the screenshot " + options.screenshot->string() + ": " + why);
+
+    GameContent content(options.assets, options.generatedAssets);
+    const SongCatalogue::Choice choice = SongCatalogue(content.resources).Choose(options.song, options.difficulty);
+    if (!choice.error.empty()) return BadInput("play: " + choice.error);
+    const std::string& song = choice.song;
 
     const DataFolder data = DataFolders::Persistent(options.dataDir ? *options.dataDir : std::filesystem::path{});
     if (!data.ready) return 1;
     LogFile logFile(data.path);
+    // Every way out of the run ends the log with it.
+    auto finish = [&logFile](int code, const std::string& line) {
+        logFile.SetResult(line);
+        return code;
+    };
 
-    GameContent content(options.assets, options.generatedAssets);
-    SongInfoAsset* chart = content.charts.Find(options.song, options.difficulty);
-    if (!chart) return BadInput("play: unknown song or difficulty: " + options.song + " " + options.difficulty);
+    SongInfoAsset* chart = content.charts.Find(song, choice.difficulty);
+    if (!chart) {
+        return finish(BadInput("play: the chart of " + song + " " + choice.difficulty + " does not import (see bopper.log in " +
+                               data.path.string() + ")"),
+                      "the chart does not import");
+    }
+    if (chart->inst && chart->inst->Length() > RunLimits::kMaxMusicSeconds)
+        return finish(BadInput("play: the music of " + song + " is longer than two hours"), "the music is too long");
+    if (options.screenshot && chart->inst && options.screenshotAt > chart->inst->Length() - kSongEndsBefore) {
+        char line[160];
+        std::snprintf(line, sizeof line, "play: --at %g s is past the end of %s (it ends at %.1f s)", options.screenshotAt,
+                      song.c_str(), chart->inst->Length() - kSongEndsBefore);
+        return finish(BadInput(line), "no screenshot: --at is past the song's end");
+    }
     auto settings = Settings::Open(data.path);
     StoredSettings::Scope storedSettings(*settings);
 
@@ -94,7 +148,7 @@ int Play(const PlayOptions& options) {
         std::string why;
         window = SdlPlatform::Open(windowOptions, &why);
         if (!window) {
-            std::cout << "bopper: " << why << "; playing " << options.song << " headless with autoplay" << std::endl;
+            std::cout << "bopper: " << why << "; playing " << song << " headless with autoplay" << std::endl;
             autoplay = true;
         }
     }
@@ -110,7 +164,8 @@ int Play(const PlayOptions& options) {
     engine.GetApplication().persistentDataPath = data.path.string();
     engine.GetApplication().temporaryCachePath = DataFolders::Temporary().path.string();
 
-    // Frames are drawn into the window, or offscreen when a headless run takes a screenshot.
+    // Frames are drawn into the window. A headless run that takes a screenshot draws offscreen
+    // the one frame of the shot: the frames before it run undrawn.
     std::optional<OffscreenTarget> offscreen;
     std::optional<FrameRenderer> frames;
     if (window) {
@@ -118,23 +173,24 @@ int Play(const PlayOptions& options) {
         window->AttachRenderer(&*frames);
     } else if (options.screenshot) {
         offscreen.emplace(options.width, options.height);
-        if (!offscreen->IsValid()) return 1;
-        frames.emplace(engine, offscreen->Renderer(), content.resources, options.width, options.height, options.font);
+        if (!offscreen->IsValid()) return finish(1, "no screenshot: the offscreen target cannot be made");
     }
 
     // A song whose music cannot be played does not start: the player is told, and the run goes
     // back to where it came from (until the menus exist, that ends it).
     if (!chart->inst) {
-        const std::string message = "The music of " + options.song + " cannot be played (see bopper.log in " +
+        const std::string message = "The music of " + song + " cannot be played (see bopper.log in " +
                                     data.path.string() + "); the song does not start.";
         std::cerr << "play: " << message << "\n";
         if (window) ShowMessage(engine, message, kMessageSeconds);
-        return 1;
+        return finish(1, "the music cannot be played; the song did not start");
     }
 
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);
     services.ads->SetSink(&content.noAds);
-    StartOneSongSession(services.globalData->SessionData(), options.song, options.difficulty);
+    StartOneSongSession(services.globalData->SessionData(), song, choice.difficulty);
+    // A run that plays itself for the command line leaves the player's progress as it was.
+    services.globalData->SetKeepsProgress(!autoplay);
 
     // Until the menus exist, leaving the match for them ends the run.
     bool left = false;
@@ -165,7 +221,11 @@ int Play(const PlayOptions& options) {
             std::fflush(stdout);
             nextProgress += kProgressEvery;
         }
-        if (options.screenshot && !shot && songTime >= options.screenshotAt && frames) {
+        if (options.screenshot && !shot && songTime >= options.screenshotAt) {
+            if (!frames) {
+                frames.emplace(engine, offscreen->Renderer(), content.resources, options.width, options.height, options.font);
+                frames->Render();
+            }
             shot = true;
             shotFailed = !frames->Backend().SavePng(*options.screenshot);
             engine.GetApplication().Quit();
@@ -177,29 +237,54 @@ int Play(const PlayOptions& options) {
         // The song with its ready delay and countdown, with room to spare.
         const double length = chart->inst ? chart->inst->Length() : 0.0;
         const auto limit = static_cast<std::int64_t>(std::ceil((length + 60.0) * options.fps));
-        while (!engine.GetApplication().IsQuitRequested() && !result && engine.GetTime().frameCount < limit)
+        while (!engine.GetApplication().IsQuitRequested() && !result && engine.GetTime().frameCount < limit) {
             engine.StepFrame();
+            CommandBoundary::StopIfOutOfMemory();
+        }
         // A lost match shows its defeat screen; headless nobody is there to choose.
     } else {
-        engine.Run();
+        while (!engine.GetApplication().IsQuitRequested()) {
+            engine.StepFrame();
+            CommandBoundary::StopIfOutOfMemory();
+        }
     }
 
     if (options.screenshot) {
         if (!shot) {
             std::cerr << "play: the song ended before " << options.screenshotAt << " s; no screenshot\n";
-            return 1;
+            return finish(1, "no screenshot: the song ended before its time");
         }
-        if (shotFailed) return 1;
+        if (shotFailed) return finish(1, "the screenshot could not be written");
         std::cout << "screenshot: " << options.screenshot->string() << " at " << match.songTime() << " s" << std::endl;
-        return 0;
+        return finish(0, "screenshot: " + options.screenshot->string());
     }
     if (!result && !left && headless) {
         std::cerr << "play: the match did not start (see the log)\n";
-        return 1;
+        return finish(1, "the match did not start");
     }
-    std::printf("result: %s  score %d  health %.2f\n",
-                !result ? "Left" : *result == GameState::Die ? "Die" : "SongEnd", match.score(), match.health());
-    return 0;
+
+    // A finished song's score is the player's progress; one that could not be stored is said.
+    int code = 0;
+    std::string progress;
+    if (result == GameState::SongEnd) {
+        if (autoplay) {
+            progress = "  (autoplay: progress unchanged)";
+        } else {
+            settings->Save();
+            if (!settings->IsPersistent() || settings->HasUnsavedChanges()) {
+                progress = "  NOT STORED: the data folder " + data.path.string() + " cannot be written";
+                code = 3;
+            }
+        }
+    }
+    const char* what = !result                     ? "Quit (the player left the song)"
+                       : *result == GameState::Die ? "Die (out of health)"
+                                                   : "SongEnd (the song is finished)";
+    char line[200];
+    std::snprintf(line, sizeof line, "result: %s  score %d  health %.2f", what, match.score(), match.health());
+    std::printf("%s%s\n", line, progress.c_str());
+    std::fflush(stdout);
+    return finish(code, line + progress);
 }
 
 }  // namespace bopper

@@ -1,6 +1,7 @@
 // `bopper play` (and `bopper` alone): one song as a person plays it — in a window with sound and
 // input, or headless on the virtual clock (asked for, or when no display is available, then with
-// autoplay), printing its progress and result. A screenshot at a song time can be written instead.
+// autoplay), printing its progress and result. A screenshot at a song time can be written instead;
+// headless, only the frame of the shot is drawn.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ struct PlayOptions {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
-    // Headless: frames per second of the virtual clock.
+    // Headless: frames per second of the virtual clock, 1 to 1000.
     int fps = 60;
     // Write the frame at this song time as a PNG and exit.
     std::optional<std::filesystem::path> screenshot;
@@ -28,7 +29,9 @@ struct PlayOptions {
     std::filesystem::path generatedAssets;
 };
 
-// The process exit code: 0 after the song, 1 when the run failed, 2 for bad input.
+// The process exit code: 0 after the song (or when the player left it), 1 when the run failed,
+// 2 for bad input, 3 when a finished song's score could not be stored in the data folder.
+// A run on autoplay stores no progress. Song and difficulty names match in any case.
 int Play(const PlayOptions& options);
 
 }  // namespace bopper

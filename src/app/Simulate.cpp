@@ -2,8 +2,11 @@
 // scripted presses delivered frame by frame, and the judgements gathered for the report.
 #include "app/Simulate.h"
 
+#include "app/CommandBoundary.h"
 #include "app/ErrorsOnStderr.h"
 #include "app/GameContent.h"
+#include "app/RunLimits.h"
+#include "app/SongCatalogue.h"
 #include "app/SimulationInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -32,8 +35,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace bopper {
 namespace {
@@ -113,11 +119,16 @@ int Simulate(const SimulateOptions& options) {
     if (options.autoplay && options.inputs) return BadInput("simulate: --autoplay and --inputs cannot go together");
     if (options.chart.has_value() == !options.song.empty())
         return BadInput("simulate: give either --chart FILE or --song NAME");
-    if (options.difficulty != "easy" && options.difficulty != "normal" && options.difficulty != "hard")
+    const std::optional<std::string> givenDifficulty = SongCatalogue::MatchDifficulty(options.difficulty);
+    if (!givenDifficulty)
         return BadInput("simulate: unknown difficulty '" + options.difficulty + "' (easy, normal or hard)");
-    if (options.fps < 1) return BadInput("simulate: --fps must be 1 or more");
-    if (options.musicLength && !(*options.musicLength > 0 && std::isfinite(*options.musicLength)))
-        return BadInput("simulate: --music-length must be a number of seconds above 0");
+    if (options.fps < RunLimits::kMinFps || options.fps > RunLimits::kMaxFps)
+        return BadInput("simulate: --fps must be " + std::to_string(RunLimits::kMinFps) + " to " +
+                        std::to_string(RunLimits::kMaxFps));
+    if (options.musicLength &&
+        !(*options.musicLength > 0 && *options.musicLength <= RunLimits::kMaxMusicSeconds))
+        return BadInput("simulate: --music-length must be a number of seconds above 0 and at most " +
+                        std::to_string(static_cast<int>(RunLimits::kMaxMusicSeconds)) + " (two hours)");
 
     ErrorsOnStderr errors;
     struct Restore {
@@ -144,14 +155,20 @@ int Simulate(const SimulateOptions& options) {
     MatchDataAsset& match = content.match;
     ChartLibrary& charts = content.charts;
 
-    std::string song = options.song, difficulty = options.difficulty;
+    std::string song = options.song, difficulty = *givenDifficulty;
     SongInfoAsset* chart = nullptr;
+    if (!options.chart) {
+        const SongCatalogue::Choice choice = SongCatalogue(resources).Choose(song, difficulty);
+        if (!choice.error.empty()) return BadInput("simulate: " + choice.error);
+        song = choice.song;
+        difficulty = choice.difficulty;
+    }
     {
         // One line for a chart that does not load: the import's own, or ours.
         LogCapture loading;
         errors.Pause();
         if (options.chart) {
-            std::tie(song, difficulty) = SongOfChartFile(*options.chart, options.difficulty);
+            std::tie(song, difficulty) = SongOfChartFile(*options.chart, difficulty);
             chart = charts.Import(song + "_" + difficulty, *chartText);
         } else {
             chart = charts.Find(song, difficulty);
@@ -162,8 +179,20 @@ int Simulate(const SimulateOptions& options) {
             const auto first = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == LogLevel::Error; });
             return BadInput(first != lines.end() ? first->message : "simulate: the chart does not import");
         }
-        if (!chart) return BadInput("simulate: unknown song or difficulty: " + song + " " + difficulty);
+        if (!chart) return BadInput("simulate: the chart of " + song + " " + difficulty + " does not import");
     }
+    // The music a chart file plays over lasts to its last note (and a little more): a bound on
+    // the notes is a bound on the run.
+    const double musicLength = options.musicLength.value_or(LatestNoteEnd(*chart->Value()) + 2.0);
+    if ((options.chart || !chart->inst) && !(musicLength <= RunLimits::kMaxMusicSeconds)) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "simulate: the chart's last note ends at %.0f s, past the two hours a song may last",
+                      musicLength - 2.0);
+        return BadInput(line);
+    }
+    if (chart->inst && !options.chart && chart->inst->Length() > RunLimits::kMaxMusicSeconds)
+        return BadInput("simulate: the music of " + song + " is longer than two hours");
 
     // The data folder: never the player's own unless asked for.
     std::optional<TemporaryFolder> temporary;
@@ -186,8 +215,7 @@ int Simulate(const SimulateOptions& options) {
     engine.GetApplication().persistentDataPath = dataFolder.string();
     engine.GetApplication().temporaryCachePath = dataFolder.string();
     if (options.chart || !chart->inst) {
-        const double length = options.musicLength.value_or(LatestNoteEnd(*chart->Value()) + 2.0);
-        chart->inst = AudioClip::Silent("Music", length);
+        chart->inst = AudioClip::Silent("Music", musicLength);
         if (!chart->inst) return 2;
     }
 
@@ -195,9 +223,19 @@ int Simulate(const SimulateOptions& options) {
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
     services.ads->SetSink(&content.noAds);
     StartOneSongSession(services.globalData->SessionData(), song, difficulty);
+    // A run that plays itself leaves the player's progress as it was.
+    services.globalData->SetKeepsProgress(!options.autoplay);
 
     // What the report gathers.
-    nlohmann::ordered_json judgements = nlohmann::ordered_json::array();
+    // Plain records, written out one by one at the end: a song of many notes makes many, and a
+    // document tree of them would take many times the memory (and allocate again to be freed).
+    struct Judged {
+        float time;
+        int lane;
+        const char* result;
+        std::optional<float> strumTime;
+    };
+    std::vector<Judged> judgements;
     std::map<std::string, int> counts;
     for (const char* name : kResultNames) counts[name] = 0;
     std::optional<GameState> result;
@@ -207,12 +245,8 @@ int Simulate(const SimulateOptions& options) {
         const auto& e = *match.noteInputAccuracy;
         const int value = static_cast<int>(e.data);
         const char* name = value >= 0 && value < 7 ? kResultNames[value] : "None";
-        nlohmann::ordered_json j;
-        j["time"] = match.songTime();
-        j["lane"] = e.key;
-        j["result"] = name;
-        j["strumTime"] = e.note ? nlohmann::ordered_json(e.note->strumTime) : nlohmann::ordered_json(nullptr);
-        judgements.push_back(std::move(j));
+        judgements.push_back({match.songTime(), e.key, name,
+                              e.note ? std::optional<float>(e.note->strumTime) : std::nullopt});
         if (e.key >= 0 && e.key <= 3) ++counts[name];
     }, watching.Token()));
     for (GameState s : {GameState::SongEnd, GameState::Die})
@@ -231,22 +265,51 @@ int Simulate(const SimulateOptions& options) {
     // The song, its ready delay and countdown, with room to spare; a run that never ends is a fault.
     const double limitSeconds = chart->inst->Length() + 60.0;
     const auto limitFrames = static_cast<std::int64_t>(std::ceil(limitSeconds * options.fps));
-    while (!result && engine.GetTime().frameCount < limitFrames) engine.StepFrame();
+    while (!result && engine.GetTime().frameCount < limitFrames) {
+        engine.StepFrame();
+        CommandBoundary::StopIfOutOfMemory();
+    }
     if (!result) {
         std::cerr << "simulate: the match did not end within " << limitSeconds << " s of song time\n";
         return 1;
     }
 
+    // A finished song's score and count are the run's progress: "stored", or "not stored" when
+    // the data folder did not take them; "unchanged" when there was none to store.
+    const char* progress = "unchanged";
+    if (*result == GameState::SongEnd && !options.autoplay) {
+        settings->Save();
+        progress = settings->IsPersistent() && !settings->HasUnsavedChanges() ? "stored" : "not stored";
+    }
+
     nlohmann::ordered_json out;
     out["result"] = *result == GameState::Die ? "Die" : "SongEnd";
+    out["progress"] = progress;
     out["score"] = match.score();
     out["health"] = match.health();
     out["songTime"] = match.songTime();
     nlohmann::ordered_json countsJson;
     for (const char* name : kResultNames) countsJson[name] = counts[name];
     out["counts"] = countsJson;
-    out["judgements"] = std::move(judgements);
-    std::cout << out.dump() << std::endl;
+    // The object with its last member, the judgements, streamed.
+    std::string head = out.dump();
+    head.pop_back();  // its closing brace
+    std::cout << head << R"(,"judgements":[)";
+    for (std::size_t i = 0; i < judgements.size(); ++i) {
+        const Judged& judged = judgements[i];
+        nlohmann::ordered_json j;
+        j["time"] = judged.time;
+        j["lane"] = judged.lane;
+        j["result"] = judged.result;
+        j["strumTime"] = judged.strumTime ? nlohmann::ordered_json(*judged.strumTime) : nlohmann::ordered_json(nullptr);
+        if (i > 0) std::cout << ',';
+        std::cout << j.dump();
+    }
+    std::cout << "]}" << std::endl;
+    if (std::string_view(progress) == "not stored") {
+        std::cerr << "simulate: the result could not be stored in " << dataFolder.string() << "\n";
+        return 3;
+    }
     return 0;
 }
 

@@ -13,16 +13,18 @@ struct SimulateOptions {
     std::optional<std::filesystem::path> chart;  // a chart document, or:
     std::string song;                            // a built-in song
     std::string difficulty = "normal";
-    std::optional<double> musicLength;           // with `chart`: the silent music's length
+    std::optional<double> musicLength;           // with `chart`: the silent music's length, up to 2 hours
     std::optional<std::filesystem::path> inputs;
     bool autoplay = false;
-    int fps = 60;
+    int fps = 60;                                  // 1 to 1000
     std::optional<std::filesystem::path> dataDir;  // a fresh temporary folder when absent
     std::filesystem::path assets;                  // the built-in content
     std::filesystem::path generatedAssets;         // the songs generated at build time; may be empty
 };
 
-// The process exit code: 0 after a match, 2 for bad input (one line on stderr, nothing written).
+// The process exit code: 0 after a match, 2 for bad input (one line on stderr, nothing written),
+// 3 when a finished song's result could not be stored in the data folder (the JSON's "progress"
+// says "not stored"). A run on autoplay stores no progress ("unchanged").
 int Simulate(const SimulateOptions& options);
 
 }  // namespace bopper

@@ -1,7 +1,9 @@
 // bopper: the game's command line.
 #include "app/CheckChart.h"
+#include "app/CommandBoundary.h"
 #include "app/Play.h"
 #include "app/Simulate.h"
+#include "app/Songs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,9 +12,12 @@
 int main(int argc, char** argv) {
     CLI::App app{"Bopper: a rhythm duel game"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "bopper " BOPPER_VERSION);
 
     std::string assets = BOPPER_ASSETS_DIR;
     app.add_option("--assets", assets, "Folder of the built-in content")->capture_default_str();
+
+    CLI::App* songs = app.add_subcommand("songs", "List the songs and their difficulties");
 
     std::string chartFile;
     CLI::App* check = app.add_subcommand("check-chart", "Validate a chart and print its summary");
@@ -23,13 +28,14 @@ int main(int argc, char** argv) {
     double musicLength = 0;
     CLI::App* simulate = app.add_subcommand("simulate", "Run one match headless and print its result as JSON");
     simulate->add_option("--chart", simChart, "Chart document (JSON)");
-    simulate->add_option("--song", sim.song, "Built-in song");
-    simulate->add_option("--difficulty", sim.difficulty, "easy, normal or hard")->capture_default_str();
+    simulate->add_option("--song", sim.song, "Song (any case; `bopper songs` lists them)");
+    simulate->add_option("--difficulty", sim.difficulty, "easy, normal or hard (any case)")->capture_default_str();
     auto* lengthOption =
-        simulate->add_option("--music-length", musicLength, "With --chart: seconds of silent music (default: last note end + 2 s)");
+        simulate->add_option("--music-length", musicLength,
+                             "With --chart: seconds of silent music, at most 7200 (default: last note end + 2 s)");
     simulate->add_option("--inputs", simInputs, "Key presses: tab-separated lines 'time lane down|up'");
     simulate->add_flag("--autoplay", sim.autoplay, "The player's arrows play themselves, for this run only");
-    simulate->add_option("--fps", sim.fps, "Frames per second of the virtual clock")->capture_default_str();
+    simulate->add_option("--fps", sim.fps, "Frames per second of the virtual clock, 1 to 1000")->capture_default_str();
     simulate->add_option("--data-dir", simDataDir, "Data folder (default: a fresh temporary one)");
 
     // Playing: `bopper play --song NAME`, or `bopper` alone for the Tutorial; the window options
@@ -37,8 +43,8 @@ int main(int argc, char** argv) {
     bopper::PlayOptions play;
     std::string playDataDir, screenshot;
     CLI::App* playCommand = app.add_subcommand("play", "Play one song (default: the Tutorial)");
-    playCommand->add_option("--song", play.song, "Built-in song")->capture_default_str();
-    playCommand->add_option("--difficulty", play.difficulty, "easy, normal or hard")->capture_default_str();
+    playCommand->add_option("--song", play.song, "Song (any case; `bopper songs` lists them)")->capture_default_str();
+    playCommand->add_option("--difficulty", play.difficulty, "easy, normal or hard (any case)")->capture_default_str();
     for (CLI::App* on : {&app, playCommand}) {
         on->add_flag("--headless", play.headless, "No window: the virtual clock at full speed");
         on->add_flag("--autoplay", play.autoplay, "The player's arrows play themselves, for this run only");
@@ -47,7 +53,8 @@ int main(int argc, char** argv) {
         on->add_option("--at", play.screenshotAt, "Song time of the screenshot, in seconds")->capture_default_str();
         on->add_option("--width", play.width, "Window or screenshot width in pixels")->capture_default_str();
         on->add_option("--height", play.height, "Window or screenshot height in pixels")->capture_default_str();
-        on->add_option("--fps", play.fps, "Headless: frames per second of the virtual clock")->capture_default_str();
+        on->add_option("--fps", play.fps, "Headless: frames per second of the virtual clock, 1 to 1000")
+            ->capture_default_str();
         on->add_option("--data-dir", playDataDir, "Data folder (default: the player's own)");
         on->add_option("--font", play.font, "TrueType font for the labels (default: a system font)");
     }
@@ -58,7 +65,13 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
-    if (check->parsed()) return bopper::CheckChart(chartFile);
+    // Whatever a command lets escape (memory running out, above all) ends it with one line.
+    if (songs->parsed()) {
+        return bopper::CommandBoundary::Run("songs", [&] {
+            return bopper::Songs({assets, BOPPER_GENERATED_ASSETS_DIR});
+        });
+    }
+    if (check->parsed()) return bopper::CommandBoundary::Run("check-chart", [&] { return bopper::CheckChart(chartFile); });
     if (simulate->parsed()) {
         if (!simChart.empty()) sim.chart = simChart;
         if (!simInputs.empty()) sim.inputs = simInputs;
@@ -67,12 +80,12 @@ int main(int argc, char** argv) {
         sim.assets = assets;
         // The built-in songs, generated into the build folder from assets/songs.
         sim.generatedAssets = BOPPER_GENERATED_ASSETS_DIR;
-        return bopper::Simulate(sim);
+        return bopper::CommandBoundary::Run("simulate", [&] { return bopper::Simulate(sim); });
     }
 
     if (!screenshot.empty()) play.screenshot = screenshot;
     if (!playDataDir.empty()) play.dataDir = playDataDir;
     play.assets = assets;
     play.generatedAssets = BOPPER_GENERATED_ASSETS_DIR;
-    return bopper::Play(play);
+    return bopper::CommandBoundary::Run("play", [&] { return bopper::Play(play); });
 }

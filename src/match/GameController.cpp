@@ -195,7 +195,10 @@ void GameController::OnEndSong() {
     bopper::SessionData& session = data->SessionData();
     const std::string played = session.CurrentSong();
     session.SessionScore += match->score();
-    data->GlobalData().SongAddScore(played, session.SessionScore);
+    if (data->KeepsProgress())
+        data->GlobalData().SongAddScore(played, session.SessionScore);
+    else
+        Log::Info("[GameController] | OnEndSong | this run keeps no progress: the score of " + played + " is not stored");
     session.CompleteSong(session.curSongName());
     // The advertisement's data names the song just played, not the next one in the queue.
     ShowInterstitalAds(played, [this] {

@@ -68,8 +68,14 @@ bool GlobalData::SongIsUnlocked(std::string_view songName) const {
 void GlobalData::SongAddScore(std::string_view title, int score) {
     if (!ValidSongKey(title, "SongAddScore")) return;
     StoredSettings::SetInt(title, std::max(score, 0));
-    int count = SongCompletedCountForShowRating();
-    SetSongCompletedCountForShowRating(count == INT_MAX ? count : count + 1);
+    // Counted from the stored value in one transaction: another run on the same data folder
+    // may have finished a song since this one started.
+    StoredSettings::UpdateInt(StoredKeys::SongCompletedCountForShowRating, [](std::optional<int> stored) {
+        if (stored && *stored < 0)
+            StoredSettings::ReportBadValue(kOwner, StoredKeys::SongCompletedCountForShowRating, "is negative; it reads as 0");
+        const int count = std::max(stored.value_or(0), 0);
+        return count == INT_MAX ? count : count + 1;
+    });
 }
 
 int GlobalData::SongGetScore(std::string_view title) const {

@@ -31,6 +31,12 @@ public:
     bopper::SessionData& SessionData() { return _sessionData; }
     const bopper::SessionData& SessionData() const { return _sessionData; }
 
+    // False for a run that must leave the player's progress as it is (one that the command line
+    // put on autoplay): a finished song then stores no score and counts for nothing. True at
+    // creation; the developer switch's autoplay still plays for the player's progress.
+    bool KeepsProgress() const { return _keepsProgress; }
+    void SetKeepsProgress(bool keeps) { _keepsProgress = keeps; }
+
     // True from creation until the entry scene first starts.
     bool IsFirstLoadingGame() const { return _isFirstLoadingGame; }
     void SetIsFirstLoadingGame(bool value) { _isFirstLoadingGame = value; }
@@ -56,6 +62,7 @@ private:
     bopper::GlobalData _globalData;
     bopper::SessionData _sessionData;
     bool _isFirstLoadingGame = true;
+    bool _keepsProgress = true;
 };
 
 }  // namespace bopper

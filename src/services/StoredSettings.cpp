@@ -88,6 +88,11 @@ void StoredSettings::SetString(std::string_view key, std::string_view value) {
     if (Settings* settings = Require()) settings->SetString(key, value);
 }
 
+bool StoredSettings::UpdateInt(std::string_view key, const std::function<int(std::optional<int>)>& change) {
+    Settings* settings = Require();
+    return settings != nullptr && settings->UpdateInt(key, change);
+}
+
 void StoredSettings::Save() {
     if (Settings* settings = Require()) settings->Save();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/storage/Settings.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // A value changed from what is stored (a count): read and written in one transaction of the
+    // bound store (Settings::UpdateInt), so runs sharing a data folder lose no change.
+    static bool UpdateInt(std::string_view key, const std::function<int(std::optional<int>)>& change);
     static void Save();
 
     // A value of the right type but outside its key's format: one warning per key,

@@ -1,14 +1,18 @@
-// bopper play run in-process, headless: the Tutorial played to its end with progress lines, a
-// screenshot at a song time, a song whose music cannot be played, and bad input.
+// bopper play run in-process, headless: the Tutorial played to its end with progress lines and
+// its log, autoplay that stores nothing, names in any case, a screenshot at a song time and
+// those that cannot be taken, a song whose music cannot be played, and bad input.
 #include "app/Play.h"
+#include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace bopper {
@@ -49,10 +53,64 @@ TEST_F(PlayTest, TheTutorialPlaysToItsEndWithProgress) {
     const PlayRun run = Run(Options());
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("progress:  10.0 s"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("result: SongEnd"), std::string::npos) << run.out;
-    // The log went to the data folder, not the console.
-    EXPECT_TRUE(fs::exists(data.Path() / "bopper.log"));
+    EXPECT_NE(run.out.find("result: SongEnd (the song is finished)  score "), std::string::npos) << run.out;
+    // The log went to the data folder, not the console, and ends with the result.
     EXPECT_EQ(run.out.find("[log]"), std::string::npos);
+    std::ifstream log(data.Path() / "bopper.log");
+    std::string line, last;
+    int lines = 0;
+    const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[\w+\] .*)");
+    while (std::getline(log, line)) {
+        ++lines;
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+        last = line;
+    }
+    EXPECT_GT(lines, 1);
+    EXPECT_NE(last.find("[log] result: SongEnd (the song is finished)  score "), std::string::npos) << last;
+}
+
+TEST_F(PlayTest, AnAutoplayedRunChangesNoStoredProgress) {
+    const PlayRun run = Run(Options());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("(autoplay: progress unchanged)"), std::string::npos) << run.out;
+    auto settings = Settings::Open(data.Path());
+    EXPECT_FALSE(settings->HasKey("Tutorial_normal"));
+    EXPECT_FALSE(settings->HasKey("SongCompletedCountForShowRating"));
+}
+
+TEST_F(PlayTest, SongAndDifficultyNamesMatchInAnyCase) {
+    PlayOptions options = Options();
+    options.song = "tUTORIAL";
+    options.difficulty = "Easy";
+    const PlayRun run = Run(options);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("result: SongEnd"), std::string::npos) << run.out;
+}
+
+TEST_F(PlayTest, AScreenshotThatCannotBeTakenIsRefusedBeforeTheSongStarts) {
+    struct Case {
+        const char* name;
+        fs::path file;
+        double at;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", data.Path() / "no-such-folder" / "shot.png", 5.0, "play: cannot write the screenshot "},
+        {"a time past the song's end", data.Path() / "shot.png", 500.0, "play: --at 500 s is past the end of Tutorial"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayOptions options = Options();
+        options.screenshot = c.file;
+        options.screenshotAt = c.at;
+        const PlayRun run = Run(options);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        // Not one frame of the song ran.
+        EXPECT_EQ(run.out.find("progress:"), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(c.file));
+    }
 }
 
 TEST_F(PlayTest, AScreenshotIsTakenAtItsSongTime) {
@@ -95,7 +153,8 @@ TEST_F(PlayTest, BadInputIsOneLineAndCodeTwo) {
         const char* says;
     };
     const Case cases[] = {{"Tutorial", "expert", "unknown difficulty 'expert'"},
-                          {"NoSuchSong", "normal", "unknown song or difficulty: NoSuchSong normal"}};
+                          {"NoSuchSong", "normal", "play: unknown song 'NoSuchSong'; the songs are: Bootup, "},
+                          {"Sample", "hard", "play: Sample has no hard chart; its difficulties: normal"}};
     for (const Case& c : cases) {
         PlayOptions options = Options();
         options.song = c.song;
@@ -103,6 +162,14 @@ TEST_F(PlayTest, BadInputIsOneLineAndCodeTwo) {
         const PlayRun run = Run(options);
         EXPECT_EQ(run.code, 2) << c.song;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    for (int fps : {0, 1001, 1000000000}) {
+        PlayOptions options = Options();
+        options.fps = fps;
+        const PlayRun run = Run(options);
+        EXPECT_EQ(run.code, 2) << fps;
+        EXPECT_EQ(run.err, "play: --fps must be 1 to 1000\n");
+        EXPECT_EQ(run.out, "");
     }
 }
 

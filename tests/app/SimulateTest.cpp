@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -248,6 +249,16 @@ TEST(Simulate, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
     autoplayAndInputs.autoplay = true;
     SimulateOptions neither;
     neither.assets = BOPPER_ASSETS;
+    const auto fps = [](int n) {
+        SimulateOptions o = ChartOptions("taps_normal.json");
+        o.fps = n;
+        return o;
+    };
+    const auto musicLength = [](double seconds) {
+        SimulateOptions o = ChartOptions("taps_normal.json");
+        o.musicLength = seconds;
+        return o;
+    };
     const struct {
         const char* name;
         SimulateOptions options;
@@ -255,8 +266,8 @@ TEST(Simulate, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
     } cases[] = {
         {"chart that does not import", chart("broken_normal.json"), "Parsing json encountered an error : "},
         {"chart file missing", chart("absent_normal.json"), "absent_normal.json"},
-        {"unknown song", song("Nope", "normal"), "simulate: unknown song or difficulty: Nope normal"},
-        {"song without that chart", song("Sample", "hard"), "simulate: unknown song or difficulty: Sample hard"},
+        {"unknown song", song("Nope", "normal"), "simulate: unknown song 'Nope'; the songs are: Sample"},
+        {"song without that chart", song("Sample", "hard"), "simulate: Sample has no hard chart; its difficulties: normal"},
         {"unknown difficulty", song("Sample", "extreme"), "simulate: unknown difficulty 'extreme'"},
         {"inputs line that does not parse", ChartOptions("taps_normal.json", "bad_action.txt"),
          "inputs line 3: the action must be down or up, found 'press'"},
@@ -264,6 +275,12 @@ TEST(Simulate, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
         {"inputs file missing", ChartOptions("taps_normal.json", "absent.txt"), "absent.txt"},
         {"autoplay with inputs", autoplayAndInputs, "simulate: --autoplay and --inputs cannot go together"},
         {"neither chart nor song", neither, "simulate: give either --chart FILE or --song NAME"},
+        {"fps 0", fps(0), "simulate: --fps must be 1 to 1000"},
+        {"fps a billion", fps(1000000000), "simulate: --fps must be 1 to 1000"},
+        {"music of a million seconds", musicLength(1e6), "--music-length must be a number of seconds above 0 and at most 7200"},
+        {"music of no length", musicLength(0), "--music-length must be"},
+        {"a hold of 1e12 ms makes the music too long", chart("endless_hold_normal.json"),
+         "simulate: the chart's last note ends at 999999997 s, past the two hours a song may last"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +314,62 @@ TEST(Simulate, TheDataDirKeepsTheScoreForTheNextRun) {
         // The count of finished songs goes on from the first run's.
         EXPECT_EQ(GlobalData().SongCompletedCountForShowRating(), run);
     }
+}
+
+TEST(Simulate, SongAndDifficultyNamesMatchInAnyCase) {
+    SimulateOptions options;
+    options.song = "sAMPLE";
+    options.difficulty = "NORMAL";
+    options.autoplay = true;
+    options.assets = BOPPER_ASSETS;
+    const SimulateRun run = Simulated(options);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.result["result"], "SongEnd");
+}
+
+TEST(Simulate, AnAutoplayedRunChangesNoStoredProgress) {
+    TemporaryFolder folder("simulate-autoplay");
+    ASSERT_TRUE(folder.IsValid());
+    SimulateOptions options = ChartOptions("taps_normal.json");
+    options.autoplay = true;
+    options.dataDir = folder.Path();
+    const SimulateRun run = Simulated(options);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.result["result"], "SongEnd");
+    EXPECT_EQ(run.result["progress"], "unchanged");
+    auto settings = Settings::Open(folder.Path());
+    EXPECT_FALSE(settings->HasKey("taps_normal"));
+    EXPECT_FALSE(settings->HasKey("SongCompletedCountForShowRating"));
+
+    // The same song played by the inputs is the player's own.
+    const SimulateRun played = Simulated(ChartOptions("taps_normal.json", "taps_inputs.txt"));
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(played.result["progress"], "stored");
+}
+
+TEST(Simulate, AResultTheDataFolderDoesNotTakeIsSaidAndExitsThree) {
+    // A database whose every write is refused, as a full disk refuses them.
+    TemporaryFolder folder("simulate-full");
+    ASSERT_TRUE(folder.IsValid());
+    Settings::Open(folder.Path());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.Path() / "settings.db").string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"
+                               "CREATE TRIGGER refuse_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk is full'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    SimulateOptions options = ChartOptions("taps_normal.json", "taps_inputs.txt");
+    options.dataDir = folder.Path();
+    const SimulateRun run = Simulated(options);
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.result["result"], "SongEnd");
+    EXPECT_EQ(run.result["progress"], "not stored");
+    EXPECT_NE(run.err.find("simulate: the result could not be stored in " + folder.Path().string()), std::string::npos)
+        << run.err;
 }
 
 // Sets an environment variable for its lifetime, then puts back what was there.

@@ -157,6 +157,24 @@ TEST(GamePlayScene, ASessionOfThreeSongsPlaysThemInOrderThenAsksForTheEntryScene
                                                 "song_start third_normal", "song_end third_normal"}));
 }
 
+TEST(GamePlayScene, ARunThatKeepsNoProgressFinishesItsSongsAndStoresNothing) {
+    // As the command line's autoplay leaves it: the match plays on as ever, and the progress stays.
+    MatchRun run({"first", "second"});
+    ASSERT_TRUE(run.AddChart("first", "short_normal.json", 2.0) && run.AddChart("second", "short_normal.json", 2.0));
+    DevTool::OverrideAutoPlayForThisRun(true);
+    run.global->SetKeepsProgress(false);
+    run.Start();
+    ASSERT_TRUE(run.RunUntilQuit());
+    EXPECT_EQ(std::count(run.states.begin(), run.states.end(), GameState::SongEnd), 2);
+    EXPECT_TRUE(run.global->SessionData().RemainingSongs.empty());
+    EXPECT_EQ(run.log.Count(LogLevel::Error), 0);
+    GlobalData progress = run.global->GlobalData();
+    EXPECT_EQ(progress.SongGetScore("first_normal"), 0);
+    EXPECT_EQ(progress.SongGetScore("second_normal"), 0);
+    EXPECT_EQ(progress.SongCompletedCountForShowRating(), 0);
+    EXPECT_FALSE(StoredSettings::Get()->HasKey("first_normal"));
+}
+
 TEST(GamePlayScene, DefeatKeepsTheSongQueuedAndTheRewardedRetryPlaysItAgain) {
     MatchRun run({"lose", "next"});
     SongInfoAsset* lose = run.AddChart("lose", "lose_normal.json", 6.0);

@@ -210,6 +210,7 @@ Settings::OpenResult Settings::Connect(const std::string& filename, std::string&
         {&_upsert, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&_delete, "DELETE FROM settings WHERE key = ?1"},
         {&_deleteAll, "DELETE FROM settings"},
+        {&_select, "SELECT value FROM settings WHERE key = ?1"},
     };
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -272,7 +273,7 @@ void Settings::ConnectInMemory() {
 }
 
 void Settings::Disconnect() {
-    for (sqlite3_stmt** stmt : {&_upsert, &_delete, &_deleteAll}) {
+    for (sqlite3_stmt** stmt : {&_upsert, &_delete, &_deleteAll, &_select}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -333,6 +334,65 @@ void Settings::SetFloat(std::string_view key, float value) {
 
 void Settings::SetString(std::string_view key, std::string_view value) {
     if (Assign<std::string>(key, value) || _unsaved.contains(key)) WriteThrough(key);
+}
+
+bool Settings::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool Settings::UpdateInt(std::string_view key, const std::function<int(std::optional<int>)>& change) {
+    auto cached = [&]() -> std::optional<int> {
+        const int* value = Find<int>(key);
+        return value != nullptr ? std::optional<int>(*value) : std::nullopt;
+    };
+    // A change of this key that has not reached the disk yet is newer than the disk's value.
+    if (_db == nullptr || _unsaved.contains(key)) {
+        Assign<int>(key, change(cached()));
+        WriteThrough(key);
+        return !_unsaved.contains(key);
+    }
+
+    // IMMEDIATE takes the write lock before reading (waiting out other writers with the busy
+    // timeout), so no other run can change the value between this read and this write.
+    auto fail = [&](const char* what) {
+        Log::Error("Settings: cannot " + std::string(what) + " '" + std::string(key) + "' in '" + _path.string() +
+                   "': " + sqlite3_errmsg(_db) + "; the value is kept for this session");
+        Exec("ROLLBACK");
+        return false;
+    };
+    if (!Exec("BEGIN IMMEDIATE")) {
+        // The disk's value cannot be read; the cache's is the best there is, kept for a retry.
+        fail("update");
+        Assign<int>(key, change(cached()));
+        _unsaved.emplace(key);
+        return false;
+    }
+    std::optional<int> stored;
+    BindText(_select, 1, key);
+    int rc = sqlite3_step(_select);
+    if (rc == SQLITE_ROW && sqlite3_column_type(_select, 0) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(_select, 0);
+        if (v >= INT_MIN && v <= INT_MAX) stored = static_cast<int>(v);
+    }
+    sqlite3_reset(_select);
+    sqlite3_clear_bindings(_select);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        fail("read");
+        Assign<int>(key, change(cached()));
+        _unsaved.emplace(key);
+        return false;
+    }
+    Assign<int>(key, change(stored));
+    if (!Persist(key)) {  // its error is in the log
+        Exec("ROLLBACK");
+        _unsaved.emplace(key);
+        return false;
+    }
+    if (!Exec("COMMIT")) {
+        fail("store");
+        _unsaved.emplace(key);
+        return false;
+    }
+    if (!_unsaved.empty()) FlushUnsaved();
+    return true;
 }
 
 bool Settings::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }

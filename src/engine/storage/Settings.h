@@ -1,11 +1,15 @@
 // Settings: the game's stored key-value settings (int, float, string) on SQLite, in
 // settings.db of the persistent data folder. Reads come from a cache loaded at open;
-// every write goes straight to disk and is durable when the setter returns.
-// Used from the frame loop's thread only.
+// every write goes straight to disk and is durable when the setter returns. Several runs
+// may share one data folder: a value changed from what it was (a count) goes through
+// UpdateInt, which reads and writes it in one transaction. One store is used from one
+// thread; other threads and processes open their own.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,12 +41,22 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Reads the integer stored under `key` from the database itself (another run may have
+    // changed it since this store was opened; absent or not an integer: nothing), stores
+    // change(it) and caches it, in one transaction that no other connection can interleave.
+    // False (error logged) when the database did not take it: the value is kept for this
+    // session and written again with the next write, as for a setter.
+    bool UpdateInt(std::string_view key, const std::function<int(std::optional<int>)>& change);
+
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
     // Writes are durable already; this retries any write that failed and checkpoints the log.
     void Save();
+
+    // True while a change has not reached the database (a write failed and waits for a retry).
+    bool HasUnsavedChanges() const { return !_unsaved.empty(); }
 
     // Empty when the store lives in memory.
     std::filesystem::path DatabasePath() const { return _path; }
@@ -75,6 +89,7 @@ private:
     void WriteThrough(std::string_view key);
     bool Persist(std::string_view key);
     bool FlushUnsaved();
+    bool Exec(const char* sql);
 
     KeyMap<Value> _values;
     // Keys whose last write failed; their cached state is written again on the next
@@ -85,6 +100,7 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
+    sqlite3_stmt* _select = nullptr;
 };
 
 }  // namespace bopper

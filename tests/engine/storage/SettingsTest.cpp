@@ -15,7 +15,9 @@
 #include <regex>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace bopper {
 namespace {
@@ -300,6 +302,66 @@ TEST_F(SettingsTest, RowsTheStoreCannotHoldAreSkippedWithAWarning) {
     EXPECT_FALSE(settings->HasKey("blob"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     EXPECT_TRUE(DamagedFiles(folder.Path()).empty());
+}
+
+TEST_F(SettingsTest, AnUpdateStartsFromWhatAnotherConnectionStored) {
+    // Both opened before either writes: each one's cache still says 0.
+    auto first = Open();
+    auto second = Open();
+    auto increment = [](std::optional<int> stored) { return stored.value_or(0) + 1; };
+    EXPECT_TRUE(first->UpdateInt("count", increment));
+    EXPECT_TRUE(second->UpdateInt("count", increment));
+    EXPECT_EQ(second->GetInt("count"), 2);
+    EXPECT_TRUE(first->UpdateInt("count", increment));
+    EXPECT_EQ(first->GetInt("count"), 3);
+    EXPECT_EQ(Open()->GetInt("count"), 3);
+    // A value of another type, or none, is given as nothing.
+    first->SetString("name", "Bo");
+    std::optional<int> seen = 7;
+    EXPECT_TRUE(first->UpdateInt("name", [&](std::optional<int> stored) {
+        seen = stored;
+        return 1;
+    }));
+    EXPECT_FALSE(seen.has_value());
+    EXPECT_EQ(Open()->GetInt("name"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SettingsTest, ConcurrentUpdatesOnOneFileLoseNone) {
+    // Eight threads, each with its own connection as each run of the game has, increment one
+    // count at once; a read and a write apart would lose most of the increments.
+    constexpr int kThreads = 8, kEach = 25;
+    Open();  // the file exists before the race starts
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto settings = Open();
+            for (int i = 0; i < kEach; ++i)
+                if (!settings->UpdateInt("count", [](std::optional<int> stored) { return stored.value_or(0) + 1; }))
+                    ++failures[t];
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+    EXPECT_EQ(Open()->GetInt("count"), kThreads * kEach);
+}
+
+TEST_F(SettingsTest, AnUpdateTheDiskRefusesIsSaidAndKeptForLater) {
+    auto settings = Open();
+    settings->SetInt("count", 4);
+    RawSql(Database(), "CREATE TRIGGER refuse BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+    EXPECT_FALSE(settings->UpdateInt("count", [](std::optional<int> stored) { return stored.value_or(0) + 1; }));
+    EXPECT_TRUE(settings->HasUnsavedChanges());
+    EXPECT_EQ(settings->GetInt("count"), 5);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "disk is full"));
+    EXPECT_EQ(RawScalar(Database(), "SELECT value FROM settings WHERE key = 'count'"), "4");
+
+    // Once the disk takes writes, the next update goes on from the session's value.
+    RawSql(Database(), "DROP TRIGGER refuse;");
+    EXPECT_TRUE(settings->UpdateInt("count", [](std::optional<int> stored) { return stored.value_or(0) + 1; }));
+    EXPECT_FALSE(settings->HasUnsavedChanges());
+    EXPECT_EQ(Open()->GetInt("count"), 6);
 }
 
 }  // namespace

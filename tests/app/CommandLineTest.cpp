@@ -1,0 +1,184 @@
+// The bopper executable run as real processes: --version, the songs command, the bounds of a
+// run, eight simulations at once on one data folder, and a data folder that cannot be written.
+#include "engine/storage/Settings.h"
+#include "engine/storage/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bopper {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const char* name) { return fs::path(BOPPER_FIXTURES) / "matches" / name; }
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Ran {
+    int code = -1;
+    std::string out, err;
+};
+
+// A started bopper process whose stdout and stderr go to files of `folder`.
+class Process {
+public:
+    // `otherUser`: when the tests run as root, the process runs as nobody (root writes anywhere).
+    // `memoryBytes`: a limit on the process's address space, for a run that runs out of memory.
+    Process(const std::vector<std::string>& args, const fs::path& folder, const std::string& name, bool otherUser = false,
+            rlim_t memoryBytes = 0)
+        : _out(folder / (name + ".out")), _err(folder / (name + ".err")) {
+        std::vector<std::string> argv = {BOPPER_EXECUTABLE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        _pid = ::fork();
+        if (_pid == 0) {
+            const int out = ::open(_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            if (otherUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+            if (memoryBytes > 0) {
+                const rlimit limit{memoryBytes, memoryBytes};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(102);
+            }
+            std::vector<char*> raw;
+            for (std::string& a : argv) raw.push_back(a.data());
+            raw.push_back(nullptr);
+            ::execv(raw[0], raw.data());
+            ::_exit(101);
+        }
+    }
+    // `code` is -1 when the process did not exit by itself (a signal, an abort).
+    Ran Wait() {
+        Ran ran;
+        int status = 0;
+        if (_pid > 0 && ::waitpid(_pid, &status, 0) == _pid && WIFEXITED(status)) ran.code = WEXITSTATUS(status);
+        ran.out = ReadAll(_out);
+        ran.err = ReadAll(_err);
+        return ran;
+    }
+
+private:
+    pid_t _pid = -1;
+    fs::path _out, _err;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    Ran Bopper(const std::vector<std::string>& args) { return Process(args, folder.Path(), "run").Wait(); }
+    TemporaryFolder folder{"bopper-cli"};
+};
+
+TEST_F(CommandLineTest, VersionAndSongs) {
+    const Ran version = Bopper({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "bopper 0.1.0\n");
+
+    const Ran songs = Bopper({"songs"});
+    EXPECT_EQ(songs.code, 0) << songs.err;
+    EXPECT_NE(songs.out.find("Tutorial: easy normal hard\n"), std::string::npos) << songs.out;
+    EXPECT_NE(songs.out.find("Sample: normal\n"), std::string::npos) << songs.out;
+    EXPECT_EQ(std::count(songs.out.begin(), songs.out.end(), '\n'), 14) << songs.out;
+}
+
+TEST_F(CommandLineTest, ARunPastItsBoundsIsRefusedAtOnce) {
+    const std::string taps = Fixture("taps_normal.json").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"simulate", "--chart", taps, "--fps", "1000000000"}, "simulate: --fps must be 1 to 1000\n"},
+        {{"simulate", "--chart", taps, "--music-length", "1e6"}, "--music-length must be a number of seconds above 0 and at most 7200"},
+        {{"simulate", "--chart", Fixture("endless_hold_normal.json").string()}, "past the two hours a song may last\n"},
+        {{"play", "--headless", "--fps", "1000000000"}, "play: --fps must be 1 to 1000\n"},
+        {{"--headless", "--fps", "1001"}, "play: --fps must be 1 to 1000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", (folder.Path() / "data").string()});
+        const Ran ran = Bopper(args);
+        EXPECT_EQ(ran.code, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+        EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+    }
+}
+
+TEST_F(CommandLineTest, EightSimulationsAtOnceOnOneDataFolderCountEveryFinishedSong) {
+    const fs::path data = folder.Path() / "data";
+    const std::vector<std::string> args = {"simulate", "--chart", Fixture("taps_normal.json").string(), "--inputs",
+                                           Fixture("taps_inputs.txt").string(), "--data-dir", data.string()};
+    std::vector<Process> runs;
+    for (int i = 0; i < 8; ++i) runs.emplace_back(args, folder.Path(), "sim" + std::to_string(i));
+    for (Process& run : runs) {
+        const Ran ran = run.Wait();
+        EXPECT_EQ(ran.code, 0) << ran.err;
+        EXPECT_NE(ran.out.find(R"("progress":"stored")"), std::string::npos) << ran.out;
+    }
+    auto settings = Settings::Open(data);
+    EXPECT_EQ(settings->GetInt("SongCompletedCountForShowRating"), 8);
+    EXPECT_EQ(settings->GetInt("taps_normal"), 690);
+}
+
+TEST_F(CommandLineTest, AResultThatCannotBeStoredIsSaidAndTheExitCodeIsNotZero) {
+    // A data folder the run may read but not write (its owner's, and the run another user's).
+    const fs::path data = folder.Path() / "data";
+    fs::create_directory(data);
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const Ran ran = Process({"simulate", "--chart", Fixture("taps_normal.json").string(), "--inputs",
+                             Fixture("taps_inputs.txt").string(), "--data-dir", data.string()},
+                            folder.Path(), "readonly", true)
+                        .Wait();
+    EXPECT_EQ(ran.code, 3) << ran.err;
+    EXPECT_NE(ran.out.find(R"("result":"SongEnd","progress":"not stored")"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.err.find("simulate: the result could not be stored in " + data.string()), std::string::npos) << ran.err;
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(data / "settings.db"));
+}
+
+TEST_F(CommandLineTest, ARunThatRunsOutOfMemoryEndsWithOneLineNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    // 400,000 notes: their chart, timeline and arrows need far more than the 40 to 340 MB the
+    // runs are given, and each runs short at another point (import, timeline, the match, the
+    // teardown).
+    const fs::path chart = folder.Path() / "many_normal.json";
+    {
+        std::ofstream out(chart);
+        out << R"({"song": "many", "bpm": 150, "notes": [{"lengthInSteps": 16, "bpm": 150, "mustHitSection": true, "sectionNotes": [)";
+        for (int i = 0; i < 400000; ++i) out << (i ? "," : "") << "[" << i * 10 << "," << i % 4 << ",0]";
+        out << "]}]}";
+    }
+    for (rlim_t megabytes : {40, 100, 160, 220, 280, 340}) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        const Ran ran = Process({"simulate", "--chart", chart.string(), "--autoplay"}, folder.Path(), "memory", false,
+                                megabytes << 20)
+                            .Wait();
+        EXPECT_EQ(ran.code, 1);
+        EXPECT_EQ(ran.err, "bopper simulate: out of memory; the run stops here\n");
+    }
+}
+
+}  // namespace
+}  // namespace bopper
