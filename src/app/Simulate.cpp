@@ -181,16 +181,9 @@ int Simulate(const SimulateOptions& options) {
         }
         if (!chart) return BadInput("simulate: the chart of " + song + " " + difficulty + " does not import");
     }
-    // The music a chart file plays over lasts to its last note (and a little more): a bound on
-    // the notes is a bound on the run.
+    // The music a chart file plays over lasts to its last note (and a little more); the import
+    // refuses a note that ends past the two hours a chart may last, so this bounds the run too.
     const double musicLength = options.musicLength.value_or(LatestNoteEnd(*chart->Value()) + 2.0);
-    if ((options.chart || !chart->inst) && !(musicLength <= RunLimits::kMaxMusicSeconds)) {
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "simulate: the chart's last note ends at %.0f s, past the two hours a song may last",
-                      musicLength - 2.0);
-        return BadInput(line);
-    }
     if (chart->inst && !options.chart && chart->inst->Length() > RunLimits::kMaxMusicSeconds)
         return BadInput("simulate: the music of " + song + " is longer than two hours");
 

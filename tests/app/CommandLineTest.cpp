@@ -105,7 +105,7 @@ TEST_F(CommandLineTest, ARunPastItsBoundsIsRefusedAtOnce) {
     } cases[] = {
         {{"simulate", "--chart", taps, "--fps", "1000000000"}, "simulate: --fps must be 1 to 1000\n"},
         {{"simulate", "--chart", taps, "--music-length", "1e6"}, "--music-length must be a number of seconds above 0 and at most 7200"},
-        {{"simulate", "--chart", Fixture("endless_hold_normal.json").string()}, "past the two hours a song may last\n"},
+        {{"simulate", "--chart", Fixture("endless_hold_normal.json").string()}, "ends at 999999996.904 s, past the 7200 s (2 hours) a chart may last"},
         {{"play", "--headless", "--fps", "1000000000"}, "play: --fps must be 1 to 1000\n"},
         {{"--headless", "--fps", "1001"}, "play: --fps must be 1 to 1000\n"},
     };

@@ -279,8 +279,8 @@ TEST(Simulate, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
         {"fps a billion", fps(1000000000), "simulate: --fps must be 1 to 1000"},
         {"music of a million seconds", musicLength(1e6), "--music-length must be a number of seconds above 0 and at most 7200"},
         {"music of no length", musicLength(0), "--music-length must be"},
-        {"a hold of 1e12 ms makes the music too long", chart("endless_hold_normal.json"),
-         "simulate: the chart's last note ends at 999999997 s, past the two hours a song may last"},
+        {"a hold of 1e12 ms is refused at import", chart("endless_hold_normal.json"),
+         "section 0, note 0 ends at 999999996.904 s, past the 7200 s (2 hours) a chart may last"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
