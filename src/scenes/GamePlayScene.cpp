@@ -111,6 +111,15 @@ RectTransform& Rect(SceneObject& object, Vector2 anchor, Vector2 size, Vector2 p
     return rect;
 }
 
+// A rectangle over the whole screen, whatever its shape (a screen's dim, the defeat backdrop).
+RectTransform& CoverScreen(SceneObject& object) {
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return rect;
+}
+
 // A visual state that shows one of `looks` per state index.
 VisualState& ShowOneOf(SceneObject& host, const std::vector<SceneObject*>& looks, std::vector<std::string> names) {
     auto& vs = host.AddComponent<VisualState>();
@@ -302,7 +311,7 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     hud.pause = &pause.AddComponent<Button>();
     pause.SetActive(true);
     hud.pauseScreen = &Make(scene, "PauseScreen", &canvasObject);
-    Rect(*hud.pauseScreen, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    CoverScreen(*hud.pauseScreen);
     // A dim over the frozen match, and the screen's title.
     hud.pauseScreen->AddComponent<Image>().color = {0.04f, 0.02f, 0.1f, 0.65f};
     SceneObject& pauseTitle = Make(scene, "Title", hud.pauseScreen);
@@ -322,7 +331,7 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     hud.home = &screenButton(*hud.pauseScreen, "Home", 0.3f);
 
     SceneObject& dead = Make(scene, "DeadScreen", &canvasObject);
-    Rect(dead, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    CoverScreen(dead);
     auto& deadImage = dead.AddComponent<Image>();
     ShowPicture(deadImage, store, "Defeat/Background", {0.05f, 0.02f, 0.08f, 0.85f});
     hud.nextTrack = &screenButton(dead, "NextTrack", 0.4f);

@@ -17,7 +17,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/FlyingArrow.h"
 #include "match/GameController.h"
@@ -312,6 +314,23 @@ TEST_P(LaneLayoutOnScreen, LanesAndDisplayStayInTheGameAreaAndClearOfEachOther) 
             for (const Rect& lane : side)
                 EXPECT_FALSE(SharesColumns(drawn, lane)) << name << " at " << Describe(drawn)
                                                          << " stands in the column of the lane at " << Describe(lane);
+    }
+}
+
+// The pause screen's dim and the defeat backdrop cover the whole screen at every shape.
+TEST_P(LaneLayoutOnScreen, ThePauseAndDefeatScreensCoverTheWholeScreen) {
+    const ScreenShape shape = GetParam();
+    DrawnMatch run(false, shape.width, shape.height);
+    ASSERT_TRUE(run.RunUntilSongTime(0.2f));
+    for (RectTransform* rect : run.All<RectTransform>(true)) {
+        const std::string& name = rect->GetSceneObject().Name();
+        if (name != "PauseScreen" && name != "DeadScreen") continue;
+        const Rect covered = rect->CanvasRect();
+        const float scale = run.All<Canvas>().front()->ScaleFactor();
+        EXPECT_NEAR(covered.x, 0.0f, 0.5f) << name;
+        EXPECT_NEAR(covered.y, 0.0f, 0.5f) << name;
+        EXPECT_NEAR(covered.width * scale, static_cast<float>(shape.width), 0.5f) << name;
+        EXPECT_NEAR(covered.height * scale, static_cast<float>(shape.height), 0.5f) << name;
     }
 }
 
