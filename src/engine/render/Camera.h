@@ -1,7 +1,9 @@
 // Camera: looks at the world from its object's position. Orthographic cameras see a box
-// 2 × orthographicSize high (more where minVisibleWidth asks for it) and aspect × that wide; the backend clears to the background colour
-// first. The target's size in pixels (the window or offscreen surface) is written by the
-// renderer backend and gives the aspect; until then it is the 1920 × 1080 reference.
+// 2 × orthographicSize high (more where minVisibleWidth asks for it) and aspect × that wide,
+// showing the layers of their culling mask; the backend clears to the background colour first,
+// unless the camera draws over the ones before it. The target's size in pixels (the window or
+// offscreen surface) is written by the renderer backend and gives the aspect; until then it is
+// the 1920 × 1080 reference.
 #pragma once
 
 #include "engine/core/Color.h"
