@@ -30,6 +30,7 @@
 #include "match/KeyInputVS.h"
 #include "match/LaneComponents.h"
 #include "match/LaneKeyInput.h"
+#include "match/MatchLayout.h"
 #include "menus/GlobalDataManager.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/SpriteContent.h"
@@ -43,6 +44,7 @@
 #include "stage/FlyingArrowConfirmAnim.h"
 #include "stage/FrameAnimationComponents.h"
 #include "stage/HealthUpdate.h"
+#include "stage/HudLayout.h"
 #include "stage/MatchPresentationComponents.h"
 #include "stage/ScoreUpdate.h"
 #include "stage/TapZoneHighLight.h"
@@ -64,14 +66,13 @@ constexpr Vector3 kCameraStart{0.0f, 0.0f, -10.0f};
 constexpr Vector3 kCamCenter{0.0f, 0.0f, -10.0f};
 constexpr Vector3 kCamPlayer1{2.5f, 0.0f, -10.0f};
 constexpr Vector3 kCamPlayer2{-2.5f, 0.0f, -10.0f};
-constexpr float kLaneHeight = 3.5f;         // the hit line, above the stage's centre
-constexpr float kLaneSpacing = 1.1f;
-// The opponent's lanes, smaller, in the gap between the player's first two lanes.
-constexpr float kOpponentLanesX = -13.5f;   // the opponent's leftmost lane
-constexpr float kOpponentLaneSpacing = 1.6f;
-constexpr float kOpponentLaneScale = 0.55f;
+// The stage camera shows at least this width, so both singers and their glides fit a tall screen.
+constexpr float kStageMinWidth = 18.0f;
+// The lanes are drawn by a camera of their own, on their own layer, so that the stage camera's
+// glides and zoom never move them; CameraFlyingArrow lays them out on the game area.
+constexpr int kLaneLayer = 8;
+constexpr Vector3 kLaneCameraAt{0.0f, 0.0f, -10.0f};
 constexpr Vector2 kLaneButtonSize{480.0f, 1080.0f};
-constexpr float kPlayerLanesX = 3.7f;       // the player's leftmost lane (laid out again at Ready)
 // Enough arrows per lane for the busiest built-in chart, so that a match makes none mid-song.
 constexpr int kWarmArrowsPerPool = 24;
 constexpr float kCountdownLength = 2.0f;    // "three, two, one, go", half a second each
@@ -111,6 +112,15 @@ RectTransform& Rect(SceneObject& object, Vector2 anchor, Vector2 size, Vector2 p
     return rect;
 }
 
+// A rectangle over the whole screen, whatever its shape (a screen's dim, the defeat backdrop).
+RectTransform& CoverScreen(SceneObject& object) {
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return rect;
+}
+
 // A visual state that shows one of `looks` per state index.
 VisualState& ShowOneOf(SceneObject& host, const std::vector<SceneObject*>& looks, std::vector<std::string> names) {
     auto& vs = host.AddComponent<VisualState>();
@@ -142,6 +152,12 @@ struct Hud {
     Image* countdown = nullptr;
 };
 
+// A piece of the display that HudLayout shrinks with its column: its authored size and place.
+RectTransform& Scaled(HudLayout& layout, RectTransform& rect) {
+    layout.scaled.push_back({&rect, rect.sizeDelta, rect.anchoredPosition});
+    return rect;
+}
+
 // Shows `name` on `image`; without the picture the element keeps a plain `fallback` colour.
 const Sprite* ShowPicture(Image& image, const AssetStore& store, std::string_view name, Color fallback) {
     image.sprite = SpriteNamed(store, name);
@@ -161,30 +177,46 @@ void PictureOrText(SceneObject& object, const AssetStore& store, std::string_vie
 Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     Hud hud;
     SceneObject& canvasObject = Make(scene, "Canvas");
-    canvasObject.AddComponent<Canvas>();
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    auto& hudLayout = canvasObject.AddComponent<HudLayout>();
+    hudLayout.canvas = &canvas;
+
+    // Bars over the screen outside the shapes the match is made for; first, so under the rest.
+    const char* barNames[4] = {"BarLeft", "BarRight", "BarBottom", "BarTop"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& bar = Make(scene, barNames[i], &canvasObject);
+        hudLayout.bars[i] = &Rect(bar, {0.0f, 0.0f}, {0.0f, 0.0f});
+        bar.AddComponent<Image>().color = Color::Black();
+        bar.SetActive(true);
+    }
+    // The display's column, between the two singers' lanes: the health bar, the score, the
+    // judgement label, the countdown and the pause button stand in it.
+    SceneObject& column = Make(scene, "HudColumn", &canvasObject);
+    hudLayout.column = &Rect(column, {0.5f, 0.5f}, {0.0f, 0.0f});
+    column.SetActive(true);
 
     // The health bar: its back (the opponent's side), the fill (the player's, growing from the
     // right), the knob and the two singers' icons either side of it.
-    SceneObject& barBack = Make(scene, "HealthBarBack", &canvasObject);
-    Rect(barBack, {0.5f, 0.1f}, {652.0f, 38.0f});
+    SceneObject& barBack = Make(scene, "HealthBarBack", &column);
+    Scaled(hudLayout, Rect(barBack, {0.5f, 0.1f}, {652.0f, 38.0f}));
     ShowPicture(barBack.AddComponent<Image>(), store, "Health/Back", {0.8f, 0.2f, 0.25f, 1.0f});
     barBack.SetActive(true);
-    SceneObject& bar = Make(scene, "HealthBar", &canvasObject);
-    Rect(bar, {0.5f, 0.1f}, {640.0f, 26.0f});
+    SceneObject& bar = Make(scene, "HealthBar", &column);
+    Scaled(hudLayout, Rect(bar, {0.5f, 0.1f}, {640.0f, 26.0f}));
     auto& fill = bar.AddComponent<Image>();
     fill.type = Image::Type::Filled;
     fill.fillOrigin = Image::FillOrigin::End;
     fill.SetFillAmount(0.5f);
     ShowPicture(fill, store, "Health/Fill", {0.3f, 0.8f, 0.35f, 1.0f});
     SceneObject& knob = Make(scene, "Knob", &bar);
-    auto& knobRect = Rect(knob, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 13.0f});
+    auto& knobRect = Scaled(hudLayout, Rect(knob, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 13.0f}));
     auto icon = [&](const char* name, const char* look, float side) -> std::pair<VisualState*, std::array<Image*, 2>> {
         SceneObject& holder = Make(scene, name, &knob);
         Rect(holder, {0.5f, 0.5f}, {0.0f, 0.0f});  // the icons lay out around the knob
         SceneObject& fun = Make(scene, std::string(look) + "Fun", &holder);
         SceneObject& sad = Make(scene, std::string(look) + "Sad", &holder);
-        Rect(fun, {0.5f, 0.5f}, {150.0f, 150.0f}, {60.0f * side, 0.0f});
-        Rect(sad, {0.5f, 0.5f}, {150.0f, 150.0f}, {60.0f * side, 0.0f});
+        Scaled(hudLayout, Rect(fun, {0.5f, 0.5f}, {150.0f, 150.0f}, {60.0f * side, 0.0f}));
+        Scaled(hudLayout, Rect(sad, {0.5f, 0.5f}, {150.0f, 150.0f}, {60.0f * side, 0.0f}));
         auto& funImage = fun.AddComponent<Image>();
         auto& sadImage = sad.AddComponent<Image>();
         VisualState& vs = ShowOneOf(holder, {&fun, &sad}, {"Normal", "Losing"});
@@ -210,27 +242,27 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     bar.SetActive(true);
 
     // The score.
-    SceneObject& score = Make(scene, "Score", &canvasObject);
-    // Right of the health bar, clear of the singers' icons.
-    Rect(score, {0.8f, 0.1f}, {400.0f, 50.0f});
+    SceneObject& score = Make(scene, "Score", &column);
+    // Under the health bar, clear of the singers' icons.
+    Scaled(hudLayout, Rect(score, {0.5f, 0.1f}, {400.0f, 50.0f}, {0.0f, -72.0f}));
     auto& scoreText = score.AddComponent<Text>();
     scoreText.color = Color::White();
     scoreText.fontSize = 34;
-    scoreText.alignment = Text::Alignment::Left;
+    scoreText.alignment = Text::Alignment::Center;
     auto& scoreUpdate = score.AddComponent<ScoreUpdate>();
     scoreUpdate.score = store.Find<ember::va2::IntAsset>("MatchData.score");
     scoreUpdate.text = &scoreText;
     score.SetActive(true);
 
     // The judgement label: one look per result, None to Sick, and its pop-up.
-    SceneObject& label = Make(scene, "Accuracy", &canvasObject);
+    SceneObject& label = Make(scene, "Accuracy", &column);
     // Over the singers' feet, where it hides no face and no lane.
-    Rect(label, {0.5f, 0.28f}, {360.0f, 150.0f});
+    Scaled(hudLayout, Rect(label, {0.5f, 0.28f}, {360.0f, 150.0f}));
     std::vector<SceneObject*> looks;
     std::vector<std::string> lookNames;
     for (const char* result : {"None", "Miss", "Shit", "Bad", "Good", "Sick"}) {
         SceneObject& look = Make(scene, result, &label);
-        Rect(look, {0.5f, 0.5f}, {360.0f, 150.0f});
+        Scaled(hudLayout, Rect(look, {0.5f, 0.5f}, {360.0f, 150.0f}));
         if (std::string_view(result) != "None") PictureOrText(look, store, std::string("Judgement/") + result, result);
         look.SetActive(true);
         looks.push_back(&look);
@@ -247,8 +279,8 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
 
     // The countdown's pictures, shown by the countdown itself (under the lane buttons, which take
     // the presses).
-    SceneObject& countdown = Make(scene, "CountdownPicture", &canvasObject);
-    Rect(countdown, {0.5f, 0.55f}, {600.0f, 360.0f});
+    SceneObject& countdown = Make(scene, "CountdownPicture", &column);
+    Scaled(hudLayout, Rect(countdown, {0.5f, 0.6f}, {600.0f, 360.0f}));
     hud.countdown = &countdown.AddComponent<Image>();
     countdown.SetActive(true);
 
@@ -271,13 +303,16 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     buttons.SetActive(true);
 
     // The pause button and the two screens (shown by the match flow).
-    SceneObject& pause = Make(scene, "PauseButton", &canvasObject);
-    Rect(pause, {0.95f, 0.95f}, {100.0f, 100.0f});
+    // At the top of the display's column: above no lane, however the arrows come.
+    SceneObject& pause = Make(scene, "PauseButton", &column);
+    auto& pauseRect = Rect(pause, {0.5f, 1.0f}, {100.0f, 100.0f}, {0.0f, -20.0f});
+    pauseRect.pivot = {0.5f, 1.0f};
+    hudLayout.pauseButton = {&pauseRect, pauseRect.sizeDelta, pauseRect.anchoredPosition};
     ShowPicture(pause.AddComponent<Image>(), store, "Button/Pause", {0.4f, 0.3f, 0.8f, 1.0f});
     hud.pause = &pause.AddComponent<Button>();
     pause.SetActive(true);
     hud.pauseScreen = &Make(scene, "PauseScreen", &canvasObject);
-    Rect(*hud.pauseScreen, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    CoverScreen(*hud.pauseScreen);
     // A dim over the frozen match, and the screen's title.
     hud.pauseScreen->AddComponent<Image>().color = {0.04f, 0.02f, 0.1f, 0.65f};
     SceneObject& pauseTitle = Make(scene, "Title", hud.pauseScreen);
@@ -310,7 +345,7 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     pauseFocus.cancelButton = hud.resume;
 
     SceneObject& dead = Make(scene, "DeadScreen", &canvasObject);
-    Rect(dead, {0.5f, 0.5f}, {1920.0f, 1080.0f});
+    CoverScreen(dead);
     auto& deadImage = dead.AddComponent<Image>();
     ShowPicture(deadImage, store, "Defeat/Background", {0.05f, 0.02f, 0.08f, 0.85f});
     FocusScope& deadFocus = focus(dead);
@@ -354,6 +389,8 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     SceneObject& cameraObject = Make(scene, "MainCamera", nullptr, kCameraStart);
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.orthographicSize = CameraController::kDefaultOrthoSize;
+    camera.minVisibleWidth = kStageMinWidth;
+    camera.cullingMask = ~Camera::LayerBit(kLaneLayer);
     auto& cameraController = cameraObject.AddComponent<CameraController>();
     cameraController.match = &match;
     cameraController.camTrans = &cameraObject.GetTransform();
@@ -396,9 +433,20 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     voiceObject.SetActive(true);
     audioObject.SetActive(true);
 
+    // The lanes' own camera, drawn over the stage; it neither glides nor zooms with it.
+    SceneObject& laneCameraObject = Make(scene, "LaneCamera", nullptr, kLaneCameraAt);
+    auto& laneCamera = laneCameraObject.AddComponent<Camera>();
+    laneCamera.isMainCamera = false;
+    laneCamera.clearBackground = false;
+    laneCamera.depth = 1;
+    laneCamera.cullingMask = Camera::LayerBit(kLaneLayer);
+    laneCamera.orthographicSize = MatchLayout::kViewHeight * 0.5f;
+    laneCameraObject.SetActive(true);
+
     // The lanes: containers whose local height 0 is the hit line, the arrow pools under them,
-    // the lane targets with their confirm bursts and hit zones.
+    // the lane targets with their confirm bursts and hit zones; all on the lanes' layer.
     SceneObject& lanesRoot = Make(scene, "Lanes");
+    lanesRoot.layer = kLaneLayer;
     std::array<SceneObject*, 4> playerLanes{}, opponentLanes{};
     std::array<FlyingArrowConfirmAnim*, 4> playerConfirm{}, opponentConfirm{};
     std::vector<SpriteRenderer*> playerTargets, opponentTargets;
@@ -407,13 +455,13 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     SceneObject& playerContainer = Make(scene, "PlayerLanes", &lanesRoot);
     SceneObject& opponentContainer = Make(scene, "OpponentLanes", &lanesRoot);
     for (int lane = 0; lane < 4; ++lane) {
-        const float lanePosition = static_cast<float>(lane);
         for (bool player : {true, false}) {
-            const float x = player ? kPlayerLanesX + kLaneSpacing * lanePosition
-                                   : kOpponentLanesX + kOpponentLaneSpacing * lanePosition;
+            // Placed on the game area by the layout below, from the first frame on.
+            const float x = MatchLayout::kLaneWidth * static_cast<float>(lane - 2);
             SceneObject& container = Make(scene, std::string(player ? "Player" : "Opponent") + kLaneNames[lane],
-                                          player ? &playerContainer : &opponentContainer, {x, kLaneHeight, 0.0f});
-            if (!player) container.GetTransform().localScale = {kOpponentLaneScale, kOpponentLaneScale, 1.0f};
+                                          player ? &playerContainer : &opponentContainer, {x, 0.0f, 0.0f});
+            if (!player)
+                container.GetTransform().localScale = {MatchLayout::kOpponentScale, MatchLayout::kOpponentScale, 1.0f};
             auto& target = container.AddComponent<SpriteRenderer>();
             target.sprite = SpriteNamed(store, LaneSprite("Lane/Target", lane));
             target.sortingOrder = sorting::kLaneTarget;
@@ -461,15 +509,18 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     auto& pool = lanesRoot.AddComponent<com::vellum::EasyPool>();
     pool.prebuiltPools = ArrowPools::Make(content.templates, scenes, store, playerLanes, opponentLanes);
     auto& layout = lanesRoot.AddComponent<CameraFlyingArrow>();
-    layout._camera = &camera;
+    layout._camera = &laneCamera;
     layout._match = &match;
     layout._flyingArrows = playerTargets;
     layout._flyingArrowsPlayer2 = opponentTargets;
-    layout._refPosY = &playerLanes[0]->GetTransform();
     layout._coitainerFlyingArrow = &playerContainer.GetTransform();
+    layout._coitainerFlyingArrowPlayer2 = &opponentContainer.GetTransform();
     layout._designSize = kLaneButtonSize;
     auto& arrows = lanesRoot.AddComponent<FlyingArrowController>();
     arrows.match = &match;
+    // The arrows rise from the game area's bottom to the hit line near its top: the whole height
+    // to read them in.
+    arrows._flyingDirection = FlyingDirection::BottomUp;
     auto& input = lanesRoot.AddComponent<InputController>();
     input.match = &match;
 

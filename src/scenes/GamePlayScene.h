@@ -1,8 +1,8 @@
 // The "GamePlay" scene: one match. Its builder creates every object of the match, adds the
 // components, wires them through the shared match assets and sets the authored values: the
-// timeline, the camera, the stage and its characters, the music and voice, the lanes and their
-// arrows, the judge, the heads-up display, the countdown, the pause and defeat screens, and last
-// the match flow, whose start-up drives the game state at once.
+// timeline, the stage camera, the stage and its characters, the music and voice, the lanes (with
+// a camera of their own) and their arrows, the judge, the heads-up display, the countdown, the
+// pause and defeat screens, and last the match flow, whose start-up drives the game state at once.
 #pragma once
 
 #include "engine/assets/AssetStore.h"

@@ -4,9 +4,9 @@
 // and the stage each song plays on.
 //
 // Drawing order (sorting orders, higher in front): the stage's back picture -30 and floor -20
-// (set in assets/Stage), the characters 0, the stage's front details 10, then the lanes: hit-zone
-// glow 19, targets 20, pressed targets 21, tails 23 and heads 24 (set in assets/Arrows), confirm
-// bursts 26.
+// (set in assets/Stage), the characters 0, the stage's front details 10; then the lanes, drawn by
+// their own camera over the stage: hit-zone glow 19, targets 20, pressed targets 21, tails 23 and
+// heads 24 (set in assets/Arrows), confirm bursts 26.
 #pragma once
 
 #include "engine/assets/AssetStore.h"

@@ -10,6 +10,7 @@
 #include "stage/CharacterRig.h"
 #include "stage/HealthUpdate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -141,11 +142,11 @@ CharController* Theme::SetCharacter(Role role, std::string_view resourcePath) {
     switch (role) {
         case Role::Player1:
             // The player stands on the right, mirrored, whatever side the template was drawn for.
-            transform.localPosition = Vector3{std::fabs(at.x), at.y, at.z};
+            transform.localPosition = Vector3{std::max(std::fabs(at.x), kSingerMinX), at.y, at.z};
             transform.localRotation = Vector3{0.0f, 180.0f, 0.0f};
             break;
         case Role::Player2:
-            transform.localPosition = Vector3{-std::fabs(at.x), at.y, at.z};
+            transform.localPosition = Vector3{-std::max(std::fabs(at.x), kSingerMinX), at.y, at.z};
             transform.localRotation = Vector3{0.0f, 0.0f, 0.0f};
             break;
         case Role::Girl:

@@ -52,6 +52,10 @@ public:
     static constexpr float kCameraX = 0.0f;
     static constexpr float kZoom = 12.5f;
     static constexpr float kStageScale = 1.3f;
+    // A singer stands at least this far from the stage's centre, so that the two never overlap:
+    // the companion's template puts her in the middle (where she stands as the girl), and as a
+    // singer she takes the opponent's (or the player's) place instead.
+    static constexpr float kSingerMinX = 4.0f;
 
     // Player 1's and player 2's template paths.
     using CharacterPair = std::pair<std::string, std::string>;

@@ -30,6 +30,12 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::SetParent(SceneObject* parent) { GetEngine().GetSceneManager().Reparent(*this, parent); }
 
+int SceneObject::RenderLayer() const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (o->layer != 0) return o->layer;
+    return 0;
+}
+
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     const SceneObject* at = this;
     while (!path.empty()) {

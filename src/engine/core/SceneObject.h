@@ -46,6 +46,13 @@ public:
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
 
+    // The drawing layer (0 to 31) that cameras pick by their culling mask. Layer 0 is the default
+    // and means "as my parent": everything under an object on another layer is drawn on that
+    // layer, also objects parented there later (pooled arrows taken into a lane).
+    int layer = 0;
+    // The first layer other than 0 from this object up; 0 if there is none.
+    int RenderLayer() const;
+
     // Awake and OnEnable run before this returns when the object is active in the hierarchy.
     template <class T, class... A>
     T& AddComponent(A&&... args) {

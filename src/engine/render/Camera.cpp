@@ -34,8 +34,10 @@ float Camera::Aspect() const {
 
 Rect Camera::OrthographicBounds() const {
     const Vector3 p = GetTransform().Position();
-    const float height = 2.0f * orthographicSize;
-    return Rect::FromCenter({p.x, p.y}, {height * Aspect(), height});
+    const float aspect = Aspect();
+    float height = 2.0f * orthographicSize;
+    if (minVisibleWidth > 0.0f && aspect > 0.0f && height * aspect < minVisibleWidth) height = minVisibleWidth / aspect;
+    return Rect::FromCenter({p.x, p.y}, {height * aspect, height});
 }
 
 Camera* Camera::Main(const SceneManager& scenes) {

@@ -82,7 +82,8 @@ void RenderList::Build(Engine& engine, int width, int height) {
         Vector3 frame[3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
         renderer->GetTransform().TransformPoints(frame);
         const Vector2 origin{frame[0].x, frame[0].y};
-        _sprites.push_back({renderer, renderer->sortingOrder, frame[0].z, renderer->InstanceId(), origin,
+        _sprites.push_back({renderer, renderer->sortingOrder, frame[0].z, renderer->InstanceId(),
+                            renderer->GetSceneObject().RenderLayer(), origin,
                             Vector2{frame[1].x, frame[1].y} - origin, Vector2{frame[2].x, frame[2].y} - origin});
     }
     std::sort(_sprites.begin(), _sprites.end(), [](const Queued& a, const Queued& b) {
@@ -112,10 +113,12 @@ void RenderList::Build(Engine& engine, int width, int height) {
 void RenderList::AddWorld(Camera& camera) {
     camera.pixelWidth = _width;
     camera.pixelHeight = _height;
-    DrawCommand clear;
-    clear.kind = DrawCommand::Kind::Clear;
-    clear.color = camera.backgroundColor;
-    _commands.push_back(clear);
+    if (camera.clearBackground) {
+        DrawCommand clear;
+        clear.kind = DrawCommand::Kind::Clear;
+        clear.color = camera.backgroundColor;
+        _commands.push_back(clear);
+    }
 
     const Rect view = camera.OrthographicBounds();
     if (!(view.width > 0.0f && view.height > 0.0f)) return;
@@ -125,6 +128,7 @@ void RenderList::AddWorld(Camera& camera) {
     auto toScreen = [&](Vector2 world) { return Vector2{(world.x - view.x) * sx, (top - world.y) * sy}; };
 
     for (const Queued& queued : _sprites) {
+        if (!camera.Shows(queued.layer)) continue;
         const auto& renderer = *static_cast<const SpriteRenderer*>(queued.renderer);
         const Sprite& sprite = *renderer.sprite;
         const Vector2 size = renderer.DrawnSize();

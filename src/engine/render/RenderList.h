@@ -1,5 +1,6 @@
 // RenderList: what one frame shows, as a flat list of draw commands in drawing order — each
-// camera's clear and its sprites (by sorting order, then farthest first), then each canvas's
+// camera's clear (unless it draws over the others) and the sprites on its layers (by sorting
+// order, then farthest first), then each canvas's
 // elements (by canvas order, then parents before children, earlier siblings first), each clipped
 // by the masks above it. Built from
 // the engine's render registry for a target of a given size in pixels; the backend draws it and
@@ -98,6 +99,7 @@ private:
         int order;
         float depth;
         std::uint64_t serial;
+        int layer;
         // The renderer's local frame in the world: its origin and its two axes, found once.
         Vector2 origin, ax, ay;
     };

@@ -28,6 +28,21 @@ TEST(CameraTest, OrthographicBoundsAreCentredOnTheCamera) {
     EXPECT_FLOAT_EQ(camera.Aspect(), 1.0f);
 }
 
+// A least width: a screen too narrow for it shows more height instead; a wide one is unchanged.
+TEST(CameraTest, AMinimumVisibleWidthGrowsTheHeightOnNarrowScreens) {
+    HeadlessPlatform platform;
+    Engine engine{platform};
+    Camera& camera = engine.GetSceneManager().CreateObject("Stage Camera").AddComponent<Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.minVisibleWidth = 12.0f;
+    EXPECT_FLOAT_EQ(camera.OrthographicBounds().height, 10.0f);  // 17.8 wide already
+    camera.pixelWidth = 720;
+    camera.pixelHeight = 1280;
+    const Rect tall = camera.OrthographicBounds();
+    EXPECT_NEAR(tall.width, 12.0f, 1e-4f);
+    EXPECT_NEAR(tall.height, 12.0f * 1280.0f / 720.0f, 1e-4f);
+}
+
 TEST(CameraTest, MainIsTheFirstEnabledMainCameraOnAnActiveObject) {
     HeadlessPlatform platform;
     Engine engine{platform};

@@ -116,6 +116,47 @@ TEST(RenderListTest, DrawingOrderIsSortingOrderThenFarthestFirst) {
     EXPECT_EQ(world.engine.GetRenderables().SpriteRenderers().size(), 2u);
 }
 
+// A second camera on a layer of its own draws its objects over the first one's, which leaves
+// them out; it does not clear what the first one drew. Objects under one on a layer (also ones
+// parented there later) are on that layer; layer 0 follows the parent.
+TEST(RenderListTest, CamerasDrawTheLayersOfTheirMaskAndAnOverlayDoesNotClear) {
+    constexpr int kOverlay = 8;
+    World world;
+    world.camera->cullingMask = ~Camera::LayerBit(kOverlay);
+    SceneObject& overlayObject = world.engine.GetSceneManager().CreateObject("OverlayCamera");
+    overlayObject.GetTransform().localPosition = {3.0f, 0.0f, -10.0f};  // elsewhere: it sees from its own place
+    Camera& overlay = overlayObject.AddComponent<Camera>();
+    overlay.orthographicSize = 5.0f;
+    overlay.depth = 1;
+    overlay.clearBackground = false;
+    overlay.cullingMask = Camera::LayerBit(kOverlay);
+
+    auto& stage = world.Add("Stage", kWide, {0.0f, 0.0f, 0.0f});
+    SceneObject& lanes = world.engine.GetSceneManager().CreateObject("Lanes");
+    lanes.layer = kOverlay;
+    auto& lane = world.Add("Lane", kWide, {0.0f, 0.0f, 0.0f});
+    lane.GetSceneObject().SetParent(&lanes);
+    EXPECT_EQ(lane.GetSceneObject().RenderLayer(), kOverlay);
+    EXPECT_EQ(stage.GetSceneObject().RenderLayer(), 0);
+
+    world.list.Build(world.engine, 200, 200);
+    const auto& commands = world.list.Commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Clear);
+    EXPECT_EQ(commands[1].source, &stage);
+    EXPECT_EQ(commands[2].source, &lane);
+    // Each seen by its own camera: the lane 3 units left of the overlay camera's centre.
+    EXPECT_FLOAT_EQ(commands[1].corners[0].x, 80.0f);
+    EXPECT_FLOAT_EQ(commands[2].corners[0].x, 20.0f);
+
+    // Moving the first camera moves the stage, never the lane.
+    world.camera->GetTransform().localPosition = {2.0f, 0.0f, -10.0f};
+    world.camera->orthographicSize = 10.0f;
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_FLOAT_EQ(world.list.Find(stage)->corners[0].x, 70.0f);
+    EXPECT_FLOAT_EQ(world.list.Find(lane)->corners[0].x, 20.0f);
+}
+
 TEST(RenderListTest, TiledRenderersRepeatTheirSprite) {
     World world;
     const Sprite unit{"Unit", "Textures/unit", {0, 0, 100, 100}, {0.5f, 0.0f}};

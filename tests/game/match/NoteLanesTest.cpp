@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "match/CameraFlyingArrow.h"
+#include "match/MatchLayout.h"
 #include "menus/GlobalDataManager.h"
 #include "variables/VisualState.h"
 
@@ -313,66 +314,76 @@ TEST(NoteLanes, ArrowsComeFromTheirPoolsAndAWarmPoolMakesNone) {
     for (const auto& line : rig.log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.message;
 }
 
-TEST(NoteLanes, TheLaneTargetsSpreadAcrossTheViewWhenTheMatchIsReady) {
-    struct Case {
-        bool creative;
-        std::array<float, 4> x;
-    };
-    for (const Case& c : {
-             Case{false, {-6.667f, -2.222f, 2.222f, 6.667f}},
-             Case{true, {-7.778f, -5.556f, -3.333f, -1.111f}},  // the left half of the view
-         }) {
-        SCOPED_TRACE(c.creative);
-        LogCapture log;
-        Engine engine;
-        AssetStore store;
-        MatchDataAsset& match = CreateMatchAssets(store);
-        SceneManager& scenes = engine.GetSceneManager();
-        scenes.CreateObject("Globals").AddComponent<GlobalDataManager>().SessionData().Mode =
-            c.creative ? ScreenType::Creative : ScreenType::SongSelectionMode;
+// The lanes stand on the game area of the lanes' own camera: each side's targets at its columns'
+// centres on the hit line, the camera sized so the lanes keep their world size, laid out again
+// (never scaled twice) when the screen changes shape.
+TEST(NoteLanes, TheLaneTargetsStandOnTheGameAreaAndFollowTheScreensShape) {
+    LogCapture log;
+    Engine engine;
+    AssetStore store;
+    MatchDataAsset& match = CreateMatchAssets(store);
+    SceneManager& scenes = engine.GetSceneManager();
 
-        SceneObject& cameraObject = scenes.CreateObject("Camera");
-        cameraObject.GetTransform().localPosition = {0.0f, 0.0f, -10.0f};
-        Camera& camera = cameraObject.AddComponent<Camera>();  // 1920 × 1080, orthographic size 5
-        SceneObject& reference = scenes.CreateObject("HitLineHeight");
-        reference.GetTransform().localPosition = {4.0f, -3.5f, 0.0f};
-        SceneObject& container = scenes.CreateObject("Targets");
-        container.GetTransform().localPosition = {1.0f, 2.0f, 3.0f};
-        std::vector<SpriteRenderer*> targets;
+    SceneObject& cameraObject = scenes.CreateObject("LaneCamera");
+    cameraObject.GetTransform().localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();  // 1920 × 1080 until a frame is drawn
+    std::array<SceneObject*, 2> containers{&scenes.CreateObject("Player"), &scenes.CreateObject("Opponent")};
+    containers[1]->GetTransform().localPosition = {0.0f, 0.0f, 3.0f};
+    std::array<std::vector<SpriteRenderer*>, 2> targets;
+    for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < 4; ++i) {
-            SceneObject& target = container.CreateChild("Target" + std::to_string(i));
+            SceneObject& target = containers[side]->CreateChild("Target" + std::to_string(i));
             target.GetTransform().localPosition = {9.0f, 9.0f, 0.5f};
-            targets.push_back(&target.AddComponent<SpriteRenderer>());
-        }
-        RectTransform& button = scenes.CreateObject("LaneButton").AddComponent<RectTransform>();
-        button.sizeDelta = {200.0f, 100.0f};
-
-        SceneObject& layoutObject = scenes.CreateObject("Layout");
-        layoutObject.SetActive(false);
-        CameraFlyingArrow& layout = layoutObject.AddComponent<CameraFlyingArrow>();
-        layout._camera = &camera;
-        layout._match = &match;
-        layout._flyingArrows = targets;
-        layout._refPosY = &reference.GetTransform();
-        layout._coitainerFlyingArrow = &container.GetTransform();
-        layout._refButton = &button;
-        layout._designSize = {100.0f, 100.0f};  // the buttons are twice as wide as designed
-        layoutObject.SetActive(true);
-
-        EXPECT_NEAR(CameraFlyingArrow::OrthographicBounds(camera).width, 17.778f, 1e-3);
-        match.gameState->SetState(GameState::Ready);
-        const Vector3 at = container.GetTransform().Position();
-        EXPECT_FLOAT_EQ(at.x, 1.0f);
-        EXPECT_FLOAT_EQ(at.y, -3.5f);
-        EXPECT_FLOAT_EQ(at.z, 3.0f);
-        for (int i = 0; i < 4; ++i) {
-            const Transform& t = targets[i]->GetTransform();
-            EXPECT_NEAR(t.localPosition.x, c.x[i], 1e-3) << i;
-            EXPECT_EQ(t.localPosition.y, 0.0f);
-            EXPECT_EQ(t.localPosition.z, 0.5f);
-            EXPECT_EQ(t.localScale, (Vector3{2.0f, 2.0f, 2.0f}));
+            target.GetTransform().localScale = side == 0 ? Vector3{1.0f, 1.0f, 1.0f} : Vector3{0.6f, 0.6f, 1.0f};
+            targets[side].push_back(&target.AddComponent<SpriteRenderer>());
         }
     }
+    RectTransform& button = scenes.CreateObject("LaneButton").AddComponent<RectTransform>();
+    button.sizeDelta = {200.0f, 100.0f};
+
+    SceneObject& layoutObject = scenes.CreateObject("Layout");
+    layoutObject.SetActive(false);
+    CameraFlyingArrow& layout = layoutObject.AddComponent<CameraFlyingArrow>();
+    layout._camera = &camera;
+    layout._match = &match;
+    layout._flyingArrows = targets[0];
+    layout._flyingArrowsPlayer2 = targets[1];
+    layout._coitainerFlyingArrow = &containers[0]->GetTransform();
+    layout._coitainerFlyingArrowPlayer2 = &containers[1]->GetTransform();
+    layout._refButton = &button;
+    layout._designSize = {100.0f, 100.0f};  // the buttons are twice as wide as designed
+    layoutObject.SetActive(true);
+
+    auto expectLaidOutFor = [&](int width, int height) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const MatchLayout expected = MatchLayout::Compute({static_cast<float>(width), static_cast<float>(height)});
+        EXPECT_NEAR(camera.orthographicSize, expected.OrthographicSize(), 1e-4f);
+        const Rect view = CameraFlyingArrow::OrthographicBounds(camera);
+        auto toPixels = [&](Vector3 world) {
+            return Vector2{(world.x - view.x) / view.width * static_cast<float>(width),
+                           (world.y - view.y) / view.height * static_cast<float>(height)};
+        };
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_NEAR(toPixels(containers[side]->GetTransform().Position()).y, expected.hitLineY, 0.01f);
+            for (int i = 0; i < 4; ++i) {
+                const Transform& t = targets[side][i]->GetTransform();
+                const Vector2 at = toPixels(t.Position());
+                EXPECT_NEAR(at.x, expected.LaneCenterX(side == 0, i), 0.01f) << side << " " << i;
+                EXPECT_NEAR(at.y, expected.hitLineY, 0.01f);
+                EXPECT_EQ(t.localPosition.z, 0.5f);
+                EXPECT_EQ(t.localScale, side == 0 ? (Vector3{2.0f, 2.0f, 2.0f}) : (Vector3{1.2f, 1.2f, 2.0f}));
+            }
+        }
+    };
+    engine.StepFrame();  // laid out in its first frame, before the match is ready
+    expectLaidOutFor(1920, 1080);
+    match.gameState->SetState(GameState::Ready);
+    expectLaidOutFor(1920, 1080);
+    camera.pixelWidth = 720;  // what drawing a frame on a tall screen writes
+    camera.pixelHeight = 1280;
+    engine.StepFrame();
+    expectLaidOutFor(720, 1280);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

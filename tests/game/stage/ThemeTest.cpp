@@ -78,7 +78,9 @@ TEST_P(ThemeBySong, DressesTheStageFromTheSongTable) {
 }
 
 constexpr Vector3 kPairAt{-5.5f, -1.2f, 0.0f};
-constexpr Vector3 kCompanionAt{0.0f, 0.4f, 1.0f};
+// The companion's template stands her in the middle (where she is the girl); singing, she
+// takes the opponent's place, clear of the hero.
+constexpr Vector3 kCompanionAt{-4.0f, 0.4f, 1.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Songs, ThemeBySong,
@@ -152,8 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The crooner is drawn at x -4, the knight at x +4: each still stands on its own side.
         ModelCase{"SidesWhateverTheTemplatesX", "Crooner", "Knight", {4.0f, -1.5f, 0.0f}, {-4.0f, -1.5f, 0.0f}, true},
-        ModelCase{"CompanionAsPlayer1", "Companion", "Witch", {0.0f, 0.4f, 1.0f}, {-3.8f, -1.4f, 0.0f}, false},
-        ModelCase{"CompanionAsPlayer2", "Hero", "Companion", {4.0f, -2.0f, 0.0f}, {0.0f, 0.4f, 1.0f}, false}),
+        // A singer stands at least Theme::kSingerMinX from the centre: the companion (drawn for
+        // the middle) and the witch (drawn at -3.8) move out to it.
+        ModelCase{"CompanionAsPlayer1", "Companion", "Witch", {4.0f, 0.4f, 1.0f}, {-4.0f, -1.4f, 0.0f}, false},
+        ModelCase{"CompanionAsPlayer2", "Hero", "Companion", {4.0f, -2.0f, 0.0f}, {-4.0f, 0.4f, 1.0f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bad content ----
