@@ -16,6 +16,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderList.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Canvas.h"
@@ -168,6 +169,9 @@ int Play(const PlayOptions& options) {
     // the one frame of the shot: the frames before it run undrawn.
     std::optional<OffscreenTarget> offscreen;
     std::optional<FrameRenderer> frames;
+    // The undrawn frames still give the cameras and canvases the shot's size (building a frame's
+    // list writes it), so the match lays itself out for that shape before the one drawn frame.
+    RenderList undrawn;
     if (window) {
         frames.emplace(engine, window->Renderer(), content.resources, options.width, options.height, options.font);
         window->AttachRenderer(&*frames);
@@ -214,6 +218,7 @@ int Play(const PlayOptions& options) {
     // After the frame is drawn: the progress line, and the screenshot once its time has come.
     engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &nextProgress, [&] {
         if (window) window->SetTextInput(engine.GetInput().WantsTextInput());
+        if (offscreen && !frames) undrawn.Build(engine, options.width, options.height);
         if (!started) return;
         const double songTime = match.songTime();
         if (headless && songTime >= nextProgress) {

@@ -131,6 +131,36 @@ TEST_F(PlayTest, AScreenshotIsTakenAtItsSongTime) {
     SDL_FreeSurface(shot);
 }
 
+// The frames before the shot are not drawn, yet the match must be laid out for the shot's shape:
+// on a tall shot the player's lane targets stand in a row near the top of the right half (grey
+// arrows), where a match laid out for the default wide screen shows only sky.
+TEST_F(PlayTest, AnUndrawnRunLaysTheMatchOutForTheShotsShape) {
+    PlayOptions options = Options();
+    options.song = "Bootup";
+    options.screenshot = data.Path() / "tall.png";
+    options.screenshotAt = 30.0;
+    options.width = 360;
+    options.height = 640;
+    const PlayRun run = Run(options);
+    ASSERT_EQ(run.code, 0) << run.err;
+    SDL_Surface* loaded = IMG_Load(options.screenshot->string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    int grey = 0;
+    const auto* pixels = static_cast<const Uint8*>(shot->pixels);
+    for (int y = shot->h * 3 / 100; y < shot->h * 10 / 100; ++y) {
+        for (int x = shot->w * 55 / 100; x < shot->w * 95 / 100; ++x) {
+            const Uint8* p = pixels + y * shot->pitch + x * 4;
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            if (hi < 170 && hi - lo < 24) ++grey;
+        }
+    }
+    SDL_FreeSurface(shot);
+    EXPECT_GT(grey, 200) << "no lane targets near the top of the right half";
+}
+
 TEST_F(PlayTest, ASongWhoseMusicCannotBePlayedDoesNotStart) {
     // The built-in content, with the Tutorial's music replaced by something that is not sound.
     TemporaryFolder overlay{"bopper-play-assets"};
