@@ -119,7 +119,7 @@ private:
 };
 
 // Builds the document as nlohmann's own DOM builder does, refusing to open a container deeper
-// than the limit. nlohmann's parser keeps its nesting on the heap and frees documents without
+// than the limit or to take a value past the count limit. nlohmann's parser keeps its nesting on the heap and frees documents without
 // recursion, so with this limit nothing on the way recurses with the input's depth.
 class DepthLimitedBuilder {
 public:
@@ -131,15 +131,16 @@ public:
 
     explicit DepthLimitedBuilder(Json& result) : _dom(result, true) {}
 
-    bool null() { return _dom.null(); }
-    bool boolean(bool v) { return _dom.boolean(v); }
-    bool number_integer(number_integer_t v) { return _dom.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return _dom.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return _dom.number_float(v, s); }
-    bool string(string_t& v) { return _dom.string(v); }
-    bool binary(binary_t& v) { return _dom.binary(v); }
+    bool null() { return Count() && _dom.null(); }
+    bool boolean(bool v) { return Count() && _dom.boolean(v); }
+    bool number_integer(number_integer_t v) { return Count() && _dom.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return Count() && _dom.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return Count() && _dom.number_float(v, s); }
+    bool string(string_t& v) { return Count() && _dom.string(v); }
+    bool binary(binary_t& v) { return Count() && _dom.binary(v); }
     bool key(string_t& v) { return _dom.key(v); }
     bool start_object(std::size_t n) {
+        Count();
         Enter();
         return _dom.start_object(n);
     }
@@ -148,6 +149,7 @@ public:
         return _dom.end_object();
     }
     bool start_array(std::size_t n) {
+        Count();
         Enter();
         return _dom.start_array(n);
     }
@@ -161,6 +163,13 @@ public:
     }
 
 private:
+    bool Count() {
+        if (++_values > JsonDocument::kMaxValues) {
+            throw JsonDocument::ParseError("the document holds more than " + std::to_string(JsonDocument::kMaxValues) +
+                                           " values");
+        }
+        return true;
+    }
     void Enter() {
         if (++_depth > JsonDocument::kMaxDepth) {
             throw JsonDocument::ParseError("the document nests deeper than " + std::to_string(JsonDocument::kMaxDepth) +
@@ -170,6 +179,7 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<Json> _dom;
     int _depth = 0;
+    std::size_t _values = 0;
 };
 
 }  // namespace

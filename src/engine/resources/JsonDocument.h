@@ -16,10 +16,15 @@ class JsonDocument {
 public:
     // Objects and arrays inside one another, the outermost counted as 1.
     static constexpr int kMaxDepth = 256;
+    // Values of any kind (containers, numbers, strings, …) one document may hold: a chart at the
+    // timeline's size limit holds about half as many. Above it the text is refused while parsing,
+    // so a big file of small values (16 bytes each once parsed) costs at most about 250 MB.
+    static constexpr std::size_t kMaxValues = 8'000'000;
     // The longest part of a parser's message an error line quotes.
     static constexpr std::size_t kMaxMessageBytes = 300;
 
-    // Text that is not JSON or nests deeper than kMaxDepth. The message is short and printable.
+    // Text that is not JSON, nests deeper than kMaxDepth or holds more than kMaxValues values.
+    // The message is short and printable.
     class ParseError : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;

@@ -36,6 +36,18 @@ TEST(JsonDocument, NestingIsLimitedWhileParsing) {
               nlohmann::json::parse(R"({"a": [1, {"b": null}], "c": "d"})"));
 }
 
+TEST(JsonDocument, TheNumberOfValuesIsLimitedWhileParsing) {
+    // An array of n zeros holds n + 1 values, the array itself counted.
+    const auto zeros = [](std::size_t n) {
+        std::string text = "[";
+        text.reserve(2 * n + 2);
+        for (std::size_t i = 0; i < n; ++i) text += i == 0 ? "0" : ",0";
+        return text + "]";
+    };
+    EXPECT_EQ(ParseFailure(zeros(JsonDocument::kMaxValues - 1)), "");
+    EXPECT_EQ(ParseFailure(zeros(JsonDocument::kMaxValues)), "the document holds more than 8000000 values");
+}
+
 TEST(JsonDocument, ParseErrorsAreShortAndPrintable) {
     struct Case {
         std::string text;
