@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-fuzz/, runs them (all, or the one named) for SECONDS each (60 by default), seeded from
+# the project's own files, and prints one line per target with its executions and findings. Every
+# reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
+#   ./scripts/fuzz.sh [TARGET] [SECONDS]
+# Targets: chart match simulation_inputs templates remote_config variables settings.
+# FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+all=(chart match simulation_inputs templates remote_config variables settings)
+targets=("${all[@]}")
+seconds=60
+if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
+if [ $# -ge 1 ]; then
+  [[ " ${all[*]} " == *" $1 "* ]] || { echo "fuzz: unknown target '$1' (${all[*]})" >&2; exit 2; }
+  targets=("$1")
+  seconds=${2:-$seconds}
+fi
+[[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || { echo "fuzz: SECONDS must be a whole number above 0" >&2; exit 2; }
+
+./scripts/setup.sh clang libclang-rt-14-dev
+
+flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
+if [ ! -f build-fuzz/build.ninja ]; then
+  echo "fuzz: configuring build-fuzz/" >&2
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DBOPPER_FUZZ=ON -DBOPPER_TESTS=OFF -DBOPPER_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+fi
+echo "fuzz: building ${targets[*]}" >&2
+cmake --build build-fuzz --target "${targets[@]/#/fuzz_}" -- -j"$(nproc)" | grep -E "error|warning: .*\[-W|FAILED" >&2 || true
+for t in "${targets[@]}"; do [ -x "build-fuzz/fuzz/fuzz_$t" ] || { echo "fuzz: fuzz_$t did not build" >&2; exit 1; }; done
+
+# Everything the run makes lives in one scratch folder (in memory where there is one): the seed
+# corpora, the findings and the targets' own temporary files.
+base=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+work=$(mktemp -d "$base/bopper-fuzz-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+seed() {  # seed TARGET FILES...: copies the files that exist into the target's corpus
+  local corpus="$work/$1/corpus"; shift
+  local f
+  for f in "$@"; do [ -f "$f" ] && cp "$f" "$corpus/$(sha1sum < "$f" | cut -c1-40)"; done
+  return 0
+}
+seed_text() {  # seed_text TARGET TEXT: one corpus entry with that text
+  printf '%b' "$2" > "$work/$1/corpus/text-$(printf '%s' "$2" | sha1sum | cut -c1-12)"
+}
+
+shopt -s nullglob globstar
+status=0
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t/corpus" "$work/$t/findings" "$work/$t/tmp"
+  case $t in
+    chart|match)
+      seed "$t" assets/SongData/*.json tests/fixtures/charts/*.json tests/fixtures/matches/*.json build/generated/SongData/*.json ;;
+    simulation_inputs)
+      seed "$t" tests/fixtures/matches/*.txt
+      seed_text "$t" '0.5\t0\tdown\n0.75\t0\tup\n# a comment\n1e-3\t3\tdown\n' ;;
+    templates)
+      seed "$t" assets/Character/*.json assets/Stage/*.json assets/Arrows/*.json tests/fixtures/templates/**/*.json \
+        tests/fixtures/stage/**/*.json tests/fixtures/resources/**/*.json ;;
+    remote_config)
+      seed "$t" assets/configs/*.json ;;
+    variables)
+      seed "$t" assets/configs/*.json tests/fixtures/charts/*.json
+      for v in 42 -2147483648 1.5e3 -0 true FALSE 1 '"text"' '{}' '{"bpm":120}' null; do seed_text "$t" "$v"; done ;;
+    settings)
+      seed_text "$t" 'D\nDPadLeft\nLeft\nX\nF\nDPadDown\nDown\nA\ni512\ni1\nr1.0\nbblob\n'
+      seed_text "$t" 'Escape\nBack\nNone\nNone\ni-1\nr1e300\nDigit1\nF11\n' ;;
+  esac
+  [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
+  log="$work/$t/log"
+  echo "fuzz: running $t for ${seconds} s" >&2
+  # Fork mode goes on after a finding; memory and time limits make a runaway input a finding too.
+  set +e
+  (cd "$work/$t" && TMPDIR="$work/$t/tmp" \
+    ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:${ASAN_OPTIONS:-}" \
+    UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}" \
+    "$OLDPWD/build-fuzz/fuzz/fuzz_$t" -fork="${FUZZ_JOBS:-1}" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+      -max_len=200000 -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
+      -artifact_prefix="$work/$t/findings/" -print_final_stats=1 \
+      corpus "$OLDPWD/fuzz/regressions/$t") >"$log" 2>&1
+  set -e
+
+  # Executions: the last progress line of fork mode ("#N: cov: ... exec/s: ...").
+  runs=$(grep -aoE '^#[0-9]+' "$log" | tail -1 | tr -d '#'); runs=${runs:-0}
+  rate=$(grep -aoE 'exec/s: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+'); rate=${rate:-0}
+  kinds=""
+  found=0
+  for f in "$work/$t/findings"/*; do
+    [ -f "$f" ] || continue
+    kind=$(basename "$f" | cut -d- -f1)
+    hash=$(sha1sum < "$f" | cut -c1-40)
+    if [ ! -f "fuzz/regressions/$t/$hash" ]; then
+      cp "$f" "fuzz/regressions/$t/$hash"
+      found=$((found + 1))
+      kinds="$kinds $kind:$hash"
+    fi
+  done
+  [ "$found" -gt 0 ] && status=1
+  echo "fuzz: $t: $runs runs in ${seconds} s (${rate}/s), $found new finding(s)${kinds:+ →}${kinds}"
+done
+exit $status
