@@ -112,7 +112,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view resourcePath)
     if (!LoadTextFile(resourcePath, file, text)) return std::nullopt;
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double's range
         Log::Error("Resources: cannot parse " + Quoted(file.string()) + ": " + e.what());
         return std::nullopt;
     }

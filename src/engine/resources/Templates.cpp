@@ -104,7 +104,7 @@ const ObjectTemplate* Templates::Load(std::string_view resourcePath) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double's range
         Log::Error("[Templates] | Load | " + Quoted(path) + " | not valid JSON: " + e.what());
         return nullptr;
     }
