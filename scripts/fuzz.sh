@@ -71,6 +71,8 @@ for t in "${targets[@]}"; do
       seed_text "$t" 'D\nDPadLeft\nLeft\nX\nF\nDPadDown\nDown\nA\ni512\ni1\nr1.0\nbblob\n'
       seed_text "$t" 'Escape\nBack\nNone\nNone\ni-1\nr1e300\nDigit1\nF11\n' ;;
   esac
+  dict=()
+  case $t in chart|match|templates|remote_config|variables) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
   [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
   log="$work/$t/log"
   echo "fuzz: running $t for ${seconds} s" >&2
@@ -81,26 +83,29 @@ for t in "${targets[@]}"; do
     UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}" \
     "$OLDPWD/build-fuzz/fuzz/fuzz_$t" -fork="${FUZZ_JOBS:-1}" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_len=200000 -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
-      -artifact_prefix="$work/$t/findings/" -print_final_stats=1 \
+      -artifact_prefix="$work/$t/findings/" -print_final_stats=1 "${dict[@]}" \
       corpus "$OLDPWD/fuzz/regressions/$t") >"$log" 2>&1
   set -e
 
-  # Executions: the last progress line of fork mode ("#N: cov: ... exec/s: ...").
-  runs=$(grep -aoE '^#[0-9]+' "$log" | tail -1 | tr -d '#'); runs=${runs:-0}
-  rate=$(grep -aoE 'exec/s: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+'); rate=${rate:-0}
-  kinds=""
+  # Executions: the last progress line of fork mode ("#N: cov: ... exec/s N ...").
+  runs=$( (grep -aoE '#[0-9]+: cov' "$log" || true) | tail -1 | grep -oE '[0-9]+' || true); runs=${runs:-0}
+  rate=$((runs / seconds))
+  # Findings by kind (crash, leak, oom, timeout, slow-unit), each kept once under its hash.
   found=0
+  declare -A kinds=()
   for f in "$work/$t/findings"/*; do
     [ -f "$f" ] || continue
-    kind=$(basename "$f" | cut -d- -f1)
     hash=$(sha1sum < "$f" | cut -c1-40)
-    if [ ! -f "fuzz/regressions/$t/$hash" ]; then
-      cp "$f" "fuzz/regressions/$t/$hash"
-      found=$((found + 1))
-      kinds="$kinds $kind:$hash"
-    fi
+    [ -f "fuzz/regressions/$t/$hash" ] && continue
+    cp "$f" "fuzz/regressions/$t/$hash"
+    found=$((found + 1))
+    kind=$(basename "$f" | sed 's/-[0-9a-f]*$//')
+    kinds[$kind]=$(( ${kinds[$kind]:-0} + 1 ))
   done
+  summary=""
+  for kind in "${!kinds[@]}"; do summary="$summary, $kind ${kinds[$kind]}"; done
+  unset kinds
   [ "$found" -gt 0 ] && status=1
-  echo "fuzz: $t: $runs runs in ${seconds} s (${rate}/s), $found new finding(s)${kinds:+ →}${kinds}"
+  echo "fuzz: $t: $runs runs in ${seconds} s (${rate}/s), $found new finding(s)${summary:+ (${summary#, })}${summary:+ in fuzz/regressions/$t/}"
 done
 exit $status

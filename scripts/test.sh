@@ -24,4 +24,9 @@ if [ ! -f build-sanitize/build.ninja ]; then
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 fi
 cmake --build build-sanitize -- -j"$(nproc)"
-exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" "$@"
+# Mesa's EGL and GL driver stay loaded (see the suppressions file); the sanitizer runtime comes first.
+preload="$(gcc -print-file-name=libasan.so)"
+for lib in /usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do
+  [ -f "$lib" ] && preload="$preload $lib"
+done
+LD_PRELOAD="$preload" exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" "$@"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
 int RunOn(const Target& target, const std::vector<std::uint8_t>& bytes) {
     return target.run(bytes.empty() ? nullptr : bytes.data(), bytes.size());
 }
+
+}  // namespace
+
+// Tests and failures name the target.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
+namespace {
 
 class FuzzReplayTest : public ::testing::TestWithParam<Target> {};
 
