@@ -29,8 +29,11 @@ if [ ! -f build-fuzz/build.ninja ]; then
     -DBOPPER_FUZZ=ON -DBOPPER_TESTS=OFF -DBOPPER_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
 echo "fuzz: building ${targets[*]}" >&2
-cmake --build build-fuzz --target "${targets[@]/#/fuzz_}" -- -j"$(nproc)" | grep -E "error|warning: .*\[-W|FAILED" >&2 || true
-for t in "${targets[@]}"; do [ -x "build-fuzz/fuzz/fuzz_$t" ] || { echo "fuzz: fuzz_$t did not build" >&2; exit 1; }; done
+if ! cmake --build build-fuzz --target "${targets[@]/#/fuzz_}" -- -j"$(nproc)" >build-fuzz/last-build.log 2>&1; then
+  grep -E "error|FAILED" build-fuzz/last-build.log | head -20 >&2
+  echo "fuzz: the build failed (build-fuzz/last-build.log)" >&2
+  exit 1
+fi
 
 # Everything the run makes lives in one scratch folder (in memory where there is one): the seed
 # corpora, the findings and the targets' own temporary files.
