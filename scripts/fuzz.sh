@@ -58,7 +58,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/findings" "$work/$t/tmp"
   case $t in
     chart|match)
-      seed "$t" assets/SongData/*.json tests/fixtures/charts/*.json tests/fixtures/matches/*.json build/generated/SongData/*.json ;;
+      seed "$t" assets/SongData/*.json tests/fixtures/charts/*.json tests/fixtures/matches/*.json build/generated/SongData/*.json
+      if [ "$t" = match ]; then  # charts with the presses their tests play them with
+        for pair in taps_normal:taps_inputs timing_normal:timing_inputs hold_normal:hold_kept hold_normal:hold_released; do
+          chart=tests/fixtures/matches/${pair%%:*}.json presses=tests/fixtures/matches/${pair#*:}.txt
+          [ -f "$chart" ] && [ -f "$presses" ] && { cat "$chart"; printf '\n#inputs\n'; cat "$presses"; } >"$work/$t/corpus/$pair"
+        done
+      fi ;;
     simulation_inputs)
       seed "$t" tests/fixtures/matches/*.txt
       seed_text "$t" '0.5\t0\tdown\n0.75\t0\tup\n# a comment\n1e-3\t3\tdown\n' ;;

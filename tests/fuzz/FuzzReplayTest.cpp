@@ -51,8 +51,15 @@ TEST_P(FuzzReplayTest, AnEmptyInputAndAWellFormedOneRunThrough) {
     const std::string name(GetParam().name);
     const std::filesystem::path assets = BOPPER_ASSETS;
     std::vector<std::uint8_t> good;
-    if (name == "chart" || name == "match") good = Bytes(assets / "SongData" / "Sample_normal.json");
-    else if (name == "simulation_inputs") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "matches" / "taps_inputs.txt");
+    const std::filesystem::path matches = std::filesystem::path(BOPPER_FIXTURES) / "matches";
+    if (name == "chart") good = Bytes(assets / "SongData" / "Sample_normal.json");
+    else if (name == "match") {  // a chart and the presses to play it with
+        good = Bytes(matches / "taps_normal.json");
+        for (char c : std::string("\n#inputs\n")) good.push_back(static_cast<std::uint8_t>(c));
+        const std::vector<std::uint8_t> presses = Bytes(matches / "taps_inputs.txt");
+        good.insert(good.end(), presses.begin(), presses.end());
+    }
+    else if (name == "simulation_inputs") good = Bytes(matches / "taps_inputs.txt");
     else if (name == "templates") good = Bytes(assets / "Character" / "Hero.json");
     else if (name == "remote_config") good = Bytes(assets / "configs" / "firebaseconfig.json");
     else if (name == "variables") good = {'4', '2'};
