@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Bopper needs to build, test and run on Debian 12, when it is missing.
+# Installs what Bopper needs to build, test and run on Debian 12, when it is missing; packages
+# named on the command line are added (scripts/fuzz.sh asks for clang's).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsndfile1-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()

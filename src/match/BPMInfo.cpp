@@ -1,12 +1,15 @@
 // Tempo arithmetic in single precision.
 #include "match/BPMInfo.h"
 
+#include <limits>
+
 namespace bopper {
 
 BPMInfo::BPMInfo(std::int32_t bpm) : BPM(bpm) { CalculateCrochet(); }
 
 BPMInfo& BPMInfo::CalculateCrochet() {
-    Crochet = 60.0f / static_cast<float>(BPM) * 1000.0f;
+    // A tempo of 0 has endless beats; said outright, since dividing by zero is undefined in C++.
+    Crochet = BPM != 0 ? 60.0f / static_cast<float>(BPM) * 1000.0f : std::numeric_limits<float>::infinity();
     stepCrochet = Crochet * 0.25f;
     return *this;
 }

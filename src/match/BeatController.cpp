@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/JsonDocument.h"
+#include "match/BPMInfo.h"
 #include "match/ChartLimits.h"
 
 #include <string>
@@ -42,7 +43,7 @@ bool BeatController::GenerateBPMEvents(TimeMachine& tm, std::span<ITimeNodeHandl
         if (h) h->ClearAndResetTimeNode();
 
     // Every derived time uses the first section's tempo, also after a tempo change.
-    const float stepMs = 60.0f / static_cast<float>(record.curBPM) * 1000.0f * 0.25f;
+    const float stepMs = BPMInfo(record.curBPM).stepCrochet;
     const auto turn = Listener<&BeatController::Handle_ChangePlayerTurn>();
     for (const SongSection& section : chart->notes) {
         const bool hasNotes = section.sectionNotes2 && !section.sectionNotes2->empty();

@@ -94,6 +94,14 @@ TEST_F(ResourcesTest, BadJsonIsAnErrorNamingTheFileAndTheParserMessage) {
     EXPECT_TRUE(resources.LoadText("Broken"));
 }
 
+TEST_F(ResourcesTest, ANumberBeyondADoubleIsBadJsonToo) {
+    EXPECT_FALSE(resources.LoadJson("Overflow"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    const std::string message = log.Lines().at(0).message;
+    EXPECT_NE(message.find("Overflow.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("number overflow parsing '1e400'"), std::string::npos) << message;
+}
+
 TEST_F(ResourcesTest, ByteOrderMarkIsNotContent) {
     EXPECT_EQ(resources.LoadText("Bom"), "{\"bom\": true}\n");
     auto json = resources.LoadJson("Bom");

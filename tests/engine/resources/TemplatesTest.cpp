@@ -273,6 +273,8 @@ TEST_F(TemplatesTest, BrokenTemplatesLeaveNothingAndNameWhereTheyBreak) {
     const BrokenCase cases[] = {
         {"Missing", nullptr, "Load | {path} | no template at this resource path"},
         {"NotJson", R"({"name": "Rig",)", "Load | {path} | not valid JSON: [json.exception.parse_error.101]"},
+        {"NumberBeyondADouble", R"({"transform": {"position": [1e400, 0, 0]}})",
+         "Load | {path} | not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
         {"NotAnObject", "[1]", "Load | {path} | $ | expected an object, found [1]"},
         {"UnknownKey", R"({"chidren": []})",
          "Load | {path} | $.chidren | unknown key 'chidren' (known: name, active, transform, components, children)"},

@@ -1,0 +1,42 @@
+// The fuzzed parsers of outside input: one plain function per target, built both into a libFuzzer
+// binary (scripts/fuzz.sh) and into the replay test that runs every kept reproducer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace bopper::fuzz {
+
+// A chart document imported as a match imports it, and its timeline built with the match's handlers.
+int FuzzChart(const std::uint8_t* data, std::size_t size);
+// A whole headless match (`bopper simulate`) played from a chart document over a short silent song.
+int FuzzMatch(const std::uint8_t* data, std::size_t size);
+// The scripted presses of `bopper simulate --inputs`.
+int FuzzSimulationInputs(const std::uint8_t* data, std::size_t size);
+// An object template loaded from the asset roots and instantiated with the game's components.
+int FuzzTemplates(const std::uint8_t* data, std::size_t size);
+// The remote-configuration document parsed into the game's configuration model.
+int FuzzRemoteConfig(const std::uint8_t* data, std::size_t size);
+// Variable assets (numbers, flags, strings, colours, data classes) read from text.
+int FuzzVariables(const std::uint8_t* data, std::size_t size);
+// Stored settings read back from a settings.db whose values are the input, and the lane bindings
+// and other settings read from them; key and button names parsed.
+int FuzzSettings(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+    std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
+    int (*run)(const std::uint8_t*, std::size_t);
+};
+
+inline constexpr Target kTargets[] = {
+    {"chart", FuzzChart},
+    {"match", FuzzMatch},
+    {"simulation_inputs", FuzzSimulationInputs},
+    {"templates", FuzzTemplates},
+    {"remote_config", FuzzRemoteConfig},
+    {"variables", FuzzVariables},
+    {"settings", FuzzSettings},
+};
+
+}  // namespace bopper::fuzz
