@@ -22,14 +22,12 @@
 
 namespace bopper {
 
-namespace {
-
-int CheckDocument(std::string_view json, std::string_view name) {
+std::optional<ChartSummary> SummariseChart(std::string_view json, std::string_view name) {
     // The shared assets outlive the engine: its teardown still reaches them.
     AssetStore store;
     MatchDataAsset& match = CreateMatchAssets(store);
     auto& chart = store.GetOrCreate<SongInfoAsset>("SongData/" + std::string(name));
-    if (!chart.FromJson(json)) return 2;
+    if (!chart.FromJson(json)) return std::nullopt;
     match.songInfo = &chart;
 
     // The timeline as a match builds it, with the match's handlers in the match's order; the
@@ -50,9 +48,17 @@ int CheckDocument(std::string_view json, std::string_view name) {
     characters.theme = match.theme;
     handlers.SetActive(true);
     ITimeNodeHandler* const list[] = {&bpm, &characters, &arrows, &input};
-    if (!rig.beat->GenerateBPMEvents(*rig.timeline, list)) return 2;
+    if (!rig.beat->GenerateBPMEvents(*rig.timeline, list)) return std::nullopt;
 
-    std::cout << ChartSummary::Of(*chart.Value(), *rig.timeline).ToText();
+    return ChartSummary::Of(*chart.Value(), *rig.timeline);
+}
+
+namespace {
+
+int CheckDocument(std::string_view json, std::string_view name) {
+    const std::optional<ChartSummary> summary = SummariseChart(json, name);
+    if (!summary) return 2;
+    std::cout << summary->ToText();
     return 0;
 }
 

@@ -1,7 +1,10 @@
 // `bopper check-chart FILE`: validates a chart and prints its summary.
 #pragma once
 
+#include "match/ChartSummary.h"
+
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace bopper {
@@ -11,5 +14,9 @@ namespace bopper {
 int CheckChart(const std::filesystem::path& file);
 // The same for a chart document already read; `name` is its file's stem ("Sample_normal").
 int CheckChartText(std::string_view json, std::string_view name);
+// The chart document imported as a match imports it, and its timeline built with the match's own
+// handlers in the match's order, summed up; nothing when it does not import or build (the log
+// says why).
+std::optional<ChartSummary> SummariseChart(std::string_view json, std::string_view name);
 
 }  // namespace bopper
