@@ -3,6 +3,7 @@
 // child assets. A class opts in with `static const ClassInfo<C>& Reflection();`.
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/reflect/RawValue.h"
 
 #include <nlohmann/json.hpp>
@@ -97,6 +98,11 @@ struct IsOptional<std::optional<U>> : std::true_type {
 // A number the type cannot hold: beyond a float's range, or infinite.
 [[noreturn]] void ThrowOutOfRange(const nlohmann::json& value, std::string_view type);
 
+// A colour is [red, green, blue] or [red, green, blue, alpha], each 0 to 1 (alpha 1 when left
+// out); written with all four.
+void ReadColor(const nlohmann::json& j, Color& out);
+void WriteColor(const Color& c, nlohmann::json& out);
+
 template <class C>
 void ReadObject(const nlohmann::json& json, C& out);
 template <class C>
@@ -136,6 +142,8 @@ void ReadValue(const nlohmann::json& j, T& out) {
         if (j.is_null()) out.clear();
         else if (j.is_string()) out = j.get_ref<const std::string&>();
         else ThrowJsonType(j, "string");
+    } else if constexpr (std::is_same_v<T, Color>) {
+        ReadColor(j, out);
     } else if constexpr (std::is_enum_v<T>) {
         std::int32_t v = 0;
         ReadValue(j, v);
@@ -183,6 +191,8 @@ void WriteValue(const T& v, nlohmann::json& out) {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
                   std::is_same_v<T, double> || std::is_same_v<T, std::string>) {
         out = v;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        WriteColor(v, out);
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<std::int32_t>(v);
     } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
