@@ -5,10 +5,14 @@
 #include "engine/log/Log.h"
 #include "engine/resources/JsonDocument.h"
 #include "engine/resources/Resources.h"
+#include "menus/DevTool.h"
+#include "menus/SongSelectionModeData.h"
+#include "menus/StoryModeData.h"
 #include "services/FirebaseManager.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <system_error>
 
 namespace bopper {
@@ -18,15 +22,102 @@ const FirebaseConfigManager& GlobalDataManager::FirebaseConfig() const {
     return _firebaseConfig ? *_firebaseConfig : defaults;
 }
 
+namespace {
+
+constexpr std::string_view kTag = "[GlobalDataManager] | SetFirebaseConfig | ";
+
+template <class Model>
+const Model* FindById(const std::vector<Model>& models, std::string_view id) {
+    const auto it = std::find_if(models.begin(), models.end(), [id](const Model& m) { return m.id() == id; });
+    return it == models.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+const SongSelectionModel* GlobalDataManager::FindSong(std::string_view id) const {
+    return FindById(_songSelectionDataList, id);
+}
+
 void GlobalDataManager::SetFirebaseConfig() {
     if (FirebaseManager* firebase = FirebaseManager::Instance()) {
         _firebaseConfig = firebase->ParseConfig<FirebaseConfigManager>();
     } else {
-        Log::Warning("[GlobalDataManager] | SetFirebaseConfig | no FirebaseManager; the default configuration is used");
+        Log::Warning(std::string(kTag) + "no FirebaseManager; the default configuration is used");
         _firebaseConfig = FirebaseConfigManager{};
     }
-    // The song and week lists are built here from the catalogues "SongSelectionModeData" and
-    // "StoryModeData" with _firebaseConfig->songMode and ->storyMode, once those catalogues exist.
+
+    // The catalogues are read here and let go at the end; the lists keep copies of their entries.
+    std::optional<SongSelectionModeData> songs;
+    std::optional<StoryModeData> weeks;
+    if (!resources) {
+        Log::Error(std::string(kTag) + "no asset roots are set; no song or week is listed");
+    } else {
+        songs = SongSelectionModeData::Load(*resources);
+        if (!songs) Log::Error(std::string(kTag) + "no song catalogue '" + std::string(SongSelectionModeData::kResourcePath) + "'; no song is listed");
+        weeks = StoryModeData::Load(*resources);
+        if (!weeks) Log::Error(std::string(kTag) + "no week catalogue '" + std::string(StoryModeData::kResourcePath) + "'; no week is listed");
+    }
+    const bool whole = DevTool::IsOverloadFireBaseConfig();
+    static const std::vector<SongSelectionModel> noSongs;
+    const std::vector<SongSelectionModel>& songCatalogue = songs ? songs->dataList() : noSongs;
+    BuildSongList(songCatalogue, whole);
+    BuildStoryList(weeks ? weeks->Data : std::vector<StorySongModel>{}, songCatalogue, whole);
+}
+
+void GlobalDataManager::BuildSongList(const std::vector<SongSelectionModel>& catalogue, bool whole) {
+    _songSelectionDataList.clear();
+    if (!whole) {
+        for (const SongMode& row : _firebaseConfig->songMode) {
+            const SongSelectionModel* song = FindById(catalogue, row.Id);
+            if (!song) {
+                Log::Warning(std::string(kTag) + "songMode names the unknown song '" + row.Id + "'; it is skipped");
+                continue;
+            }
+            SongSelectionModel& listed = _songSelectionDataList.emplace_back(*song);
+            if (!row.Title.empty()) listed.SetTitle(row.Title);
+            listed.SetUnlock(row.IsUnlock);
+        }
+        if (!_songSelectionDataList.empty() || catalogue.empty()) return;
+        Log::Warning(std::string(kTag) + "the remote configuration lists no known song; every built-in song is listed");
+    }
+    _songSelectionDataList = catalogue;
+}
+
+void GlobalDataManager::BuildStoryList(const std::vector<StorySongModel>& catalogue,
+                                       const std::vector<SongSelectionModel>& songs, bool whole) {
+    std::vector<StorySongModel> listed;
+    if (!whole) {
+        for (const StoryMode& row : _firebaseConfig->storyMode) {
+            const StorySongModel* week = FindById(catalogue, row.Id);
+            if (!week) {
+                Log::Warning(std::string(kTag) + "storyMode names the unknown week '" + row.Id + "'; it is skipped");
+                continue;
+            }
+            StorySongModel& entry = listed.emplace_back(*week);
+            if (!row.Title.empty()) entry.SetTitle(row.Title);
+            if (!row.SongList.empty()) entry.SetSongList(row.SongList);
+        }
+        if (listed.empty() && !catalogue.empty())
+            Log::Warning(std::string(kTag) + "the remote configuration lists no known week; every built-in week is listed");
+    }
+    if (listed.empty()) listed = catalogue;
+
+    // A week plays its songs one after the other: one the game does not have would end the
+    // session on a missing chart, so it is left out.
+    _storyModeDataList.clear();
+    for (StorySongModel& week : listed) {
+        std::vector<std::string> playable;
+        for (const std::string& song : week.songList()) {
+            if (FindById(songs, song)) playable.push_back(song);
+            else Log::Warning(std::string(kTag) + "week '" + week.id() + "' names the unknown song '" + song + "'; it is left out");
+        }
+        if (playable.empty()) {
+            Log::Warning(std::string(kTag) + "week '" + week.id() + "' has no known song; it is not listed");
+            continue;
+        }
+        week.SetSongList(std::move(playable));
+        _storyModeDataList.push_back(std::move(week));
+    }
 }
 
 std::filesystem::path GlobalDataManager::PlayerDataPath() const {

@@ -1,31 +1,42 @@
 // GlobalDataManager: the state that outlives every scene change — the stored progress, the
-// play session and the parsed remote configuration — a scene-persistent single instance
-// placed in the first scene and reached through Instance().
+// play session, the parsed remote configuration and the song and week lists the menus show —
+// a scene-persistent single instance placed in the first scene and reached through Instance().
 //
-// The song and week lists that the menus show are built from the remote configuration by
-// SetFirebaseConfig once the built-in catalogues exist; until then it parses the
-// configuration only (see SetFirebaseConfig).
+// Holds: the asset roots the built-in catalogues are read from (`resources`, set by the author).
 #pragma once
 
 #include "framework/SingletonMono.h"
 #include "menus/FirebaseConfigManager.h"
 #include "menus/GlobalData.h"
 #include "menus/SessionData.h"
+#include "menus/SongSelectionModel.h"
+#include "menus/StorySongModel.h"
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace bopper {
+
+class Resources;
 
 class GlobalDataManager : public GFramework::Utils::SingletonMono<GlobalDataManager> {
 public:
     // The player data file, in the application's persistent data folder.
     static constexpr std::string_view PlayerDataFileName = "data.bopper";
 
+    const Resources* resources = nullptr;
+
     // The parsed remote configuration; the model's defaults until SetFirebaseConfig has run.
     const bopper::FirebaseConfigManager& FirebaseConfig() const;
     bool HasFirebaseConfig() const { return _firebaseConfig.has_value(); }
+
+    // The songs and the story weeks, in menu order; empty until SetFirebaseConfig has run.
+    const std::vector<SongSelectionModel>& SongSelectionDataList() const { return _songSelectionDataList; }
+    const std::vector<StorySongModel>& StoryModeDataList() const { return _storyModeDataList; }
+    // The first listed song with this id (exact); null when none is listed.
+    const SongSelectionModel* FindSong(std::string_view id) const;
 
     bopper::GlobalData& GlobalData() { return _globalData; }
     bopper::SessionData& SessionData() { return _sessionData; }
@@ -42,10 +53,20 @@ public:
     void SetIsFirstLoadingGame(bool value) { _isFirstLoadingGame = value; }
 
     // Called once by the start-up sequence: the current remote-configuration document parsed
-    // as a FirebaseConfigManager (defaults without a FirebaseManager or a readable document).
-    // The song and week lists (built-in catalogues filtered, ordered and retitled by the
-    // configuration's songMode and storyMode rows, or taken whole when the developer switch
-    // IsOverloadFireBaseConfig is on) are built here once the catalogues exist.
+    // as a FirebaseConfigManager (defaults without a FirebaseManager or a readable document),
+    // then the two lists built from the built-in catalogues:
+    // - with the developer switch IsOverloadFireBaseConfig on, every catalogue song and week in
+    //   catalogue order, as authored;
+    // - otherwise one entry per songMode / storyMode row, in the rows' order: the catalogue entry
+    //   with the row's Id (exact), retitled by the row (a row without a title keeps the
+    //   authored one), a song unlocked or not as the row says, a week given the row's songs (a
+    //   row without songs keeps the authored ones). A row naming no catalogue entry is skipped
+    //   with a warning; a repeated row lists its entry twice. Catalogue entries no row names
+    //   are not listed.
+    // A configuration that lists no known song (or no known week) would leave the menus with
+    // nothing to play: the whole catalogue is listed instead, with a warning. A week's song
+    // that the song catalogue lacks is dropped from the week with a warning, and a week left
+    // with no song is not listed.
     void SetFirebaseConfig();
 
     // A fresh GlobalData, then the one read from the player data file when there is one; an
@@ -58,7 +79,13 @@ public:
     std::filesystem::path PlayerDataPath() const;
 
 private:
+    void BuildSongList(const std::vector<SongSelectionModel>& catalogue, bool whole);
+    void BuildStoryList(const std::vector<StorySongModel>& catalogue, const std::vector<SongSelectionModel>& songs,
+                        bool whole);
+
     std::optional<bopper::FirebaseConfigManager> _firebaseConfig;
+    std::vector<SongSelectionModel> _songSelectionDataList;
+    std::vector<StorySongModel> _storyModeDataList;
     bopper::GlobalData _globalData;
     bopper::SessionData _sessionData;
     bool _isFirstLoadingGame = true;

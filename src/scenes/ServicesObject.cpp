@@ -12,7 +12,11 @@ ServicesObject CreateServicesObject(SceneManager& scenes, const Resources& resou
     made.analytics = &object.AddComponent<AnalyticManager>();
     made.firebase = &object.AddComponent<FirebaseManager>();
     made.firebase->resources = &resources;
+    made.globalData->resources = &resources;
     scenes.DontDestroyOnLoad(object);
+    // The remote-configuration document (the stored one, else the built-in one), then the song
+    // and week lists built from it.
+    made.firebase->Init();
     made.globalData->SetFirebaseConfig();
     return made;
 }
