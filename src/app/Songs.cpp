@@ -1,11 +1,39 @@
-// Listing the songs of the asset roots.
+// Listing the songs of the asset roots, and the menus' lists as a first launch builds them.
 #include "app/Songs.h"
 
 #include "app/SongCatalogue.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TemporaryFolder.h"
+#include "scenes/ServicesObject.h"
+#include "services/StoredSettings.h"
 
 #include <iostream>
 
 namespace bopper {
+namespace {
+
+// The song and week lists from the built-in configuration and catalogues, with a store of its
+// own so that no player's stored document or switch changes what is shown.
+void PrintMenuLists(const Resources& resources) {
+    TemporaryFolder data("bopper-songs");
+    std::unique_ptr<Settings> settings = Settings::Open(data.Path());
+    if (!settings) return;
+    StoredSettings::Scope bound(*settings);
+    Engine engine;
+    const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
+    std::cout << "\nSong selection, in menu order:\n";
+    for (const SongSelectionModel& song : services.globalData->SongSelectionDataList())
+        std::cout << "  " << song.title() << " (" << song.week() << ")" << (song.isUnlocked() ? "" : " locked") << "\n";
+    std::cout << "Story weeks:\n";
+    for (const StorySongModel& week : services.globalData->StoryModeDataList()) {
+        std::cout << "  " << week.title() << ":";
+        for (const std::string& song : week.songList()) std::cout << " " << song;
+        std::cout << "\n";
+    }
+}
+
+}  // namespace
 
 int Songs(const SongsOptions& options) {
     Resources resources;
@@ -21,6 +49,7 @@ int Songs(const SongsOptions& options) {
         for (const std::string& d : song.difficulties) std::cout << " " << d;
         std::cout << "\n";
     }
+    PrintMenuLists(resources);
     std::cout.flush();
     return 0;
 }

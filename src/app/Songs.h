@@ -1,4 +1,5 @@
-// `bopper songs`: the songs a run can play, one a line with the difficulties it has.
+// `bopper songs`: the songs a run can play, one a line with the difficulties it has, then the
+// song-selection and story lists as the built-in configuration shapes them.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,9 @@ struct SongsOptions {
     std::filesystem::path generatedAssets;  // may be empty
 };
 
-// Prints "Song: easy normal hard" lines; the exit code is 0, or 1 when there is no song at all.
+// Prints "Song: easy normal hard" lines, a blank line, then "Song selection, in menu order:"
+// ("  Title (Week label)", " locked" for a song that needs unlocking) and "Story weeks:"
+// ("  Title: Song Song Song"). The exit code is 0, or 1 when there is no song chart at all.
 int Songs(const SongsOptions& options);
 
 }  // namespace bopper

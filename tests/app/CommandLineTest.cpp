@@ -94,7 +94,15 @@ TEST_F(CommandLineTest, VersionAndSongs) {
     EXPECT_EQ(songs.code, 0) << songs.err;
     EXPECT_NE(songs.out.find("Tutorial: easy normal hard\n"), std::string::npos) << songs.out;
     EXPECT_NE(songs.out.find("Sample: normal\n"), std::string::npos) << songs.out;
-    EXPECT_EQ(std::count(songs.out.begin(), songs.out.end(), '\n'), 14) << songs.out;
+    const std::string charts = songs.out.substr(0, songs.out.find("\n\n") + 1);
+    EXPECT_EQ(std::count(charts.begin(), charts.end(), '\n'), 14) << songs.out;
+    // Then the menus' lists as the built-in configuration shapes them.
+    EXPECT_NE(songs.out.find("\nSong selection, in menu order:\n  Tutorial (Tutorial)\n  Moonlit (Week 1)\n"),
+              std::string::npos) << songs.out;
+    EXPECT_NE(songs.out.find("\n  Encore (Week 1) locked\n"), std::string::npos) << songs.out;
+    EXPECT_NE(songs.out.find("\nStory weeks:\n  The Crooner: Moonlit Smoothtalk Encore\n"), std::string::npos) << songs.out;
+    EXPECT_EQ(songs.out.find("Sample ("), std::string::npos) << songs.out;  // a test chart, not a menu song
+    EXPECT_EQ(songs.err, "");
 }
 
 TEST_F(CommandLineTest, ARunPastItsBoundsIsRefusedAtOnce) {
