@@ -192,6 +192,19 @@ TEST_F(SongListsTest, ARemoteRowThatDoesNotFitIsSkippedAndTheRestOfTheDocumentKe
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "ParseConfig: error: "));
 }
 
+TEST_F(SongListsTest, ManyBrokenRowsAreReportedTwentyLinesAndOneCount) {
+    std::string rows;
+    for (int i = 0; i < 1000; ++i) rows += R"({"Id":"x","IsUnlock":0},)";
+    Build(R"({"songMode":[)" + rows + R"({"Id":"gamma","Title":"G","IsUnlock":true}]})");
+    EXPECT_EQ(Ids(manager.SongSelectionDataList()), Strings{"gamma"});
+    int lines = 0;
+    for (const auto& line : log.Lines()) lines += line.message.starts_with("[FirebaseConfigManager]");
+    EXPECT_EQ(lines, 21);
+    EXPECT_TRUE(Warned("[FirebaseConfigManager] | songMode[19] \"x\" is skipped"));
+    EXPECT_FALSE(Warned("songMode[20]"));
+    EXPECT_TRUE(Warned("[FirebaseConfigManager] | songMode: 980 more entries are skipped"));
+}
+
 TEST_F(SongListsTest, WithoutCataloguesTheListsAreEmptyAndTheLogSaysWhy) {
     Resources empty;
     empty.AddRoot(folder.Path() / "nothing-here");
