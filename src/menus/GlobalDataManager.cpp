@@ -53,9 +53,13 @@ void GlobalDataManager::SetFirebaseConfig() {
         Log::Error(std::string(kTag) + "no asset roots are set; no song or week is listed");
     } else {
         songs = SongSelectionModeData::Load(*resources);
-        if (!songs) Log::Error(std::string(kTag) + "no song catalogue '" + std::string(SongSelectionModeData::kResourcePath) + "'; no song is listed");
+        if (!songs)
+            Log::Error(std::string(kTag) + "no song catalogue '" + std::string(SongSelectionModeData::kResourcePath) +
+                       "'; no song is listed");
         weeks = StoryModeData::Load(*resources);
-        if (!weeks) Log::Error(std::string(kTag) + "no week catalogue '" + std::string(StoryModeData::kResourcePath) + "'; no week is listed");
+        if (!weeks)
+            Log::Error(std::string(kTag) + "no week catalogue '" + std::string(StoryModeData::kResourcePath) +
+                       "'; no week is listed");
     }
     const bool whole = DevTool::IsOverloadFireBaseConfig();
     static const std::vector<SongSelectionModel> noSongs;
@@ -98,7 +102,8 @@ void GlobalDataManager::BuildStoryList(const std::vector<StorySongModel>& catalo
             if (!row.SongList.empty()) entry.SetSongList(row.SongList);
         }
         if (listed.empty() && !catalogue.empty())
-            Log::Warning(std::string(kTag) + "the remote configuration lists no known week; every built-in week is listed");
+            Log::Warning(std::string(kTag) +
+                         "the remote configuration lists no known week; every built-in week is listed");
     }
     if (listed.empty()) listed = catalogue;
 
@@ -109,7 +114,9 @@ void GlobalDataManager::BuildStoryList(const std::vector<StorySongModel>& catalo
         std::vector<std::string> playable;
         for (const std::string& song : week.songList()) {
             if (FindById(songs, song)) playable.push_back(song);
-            else Log::Warning(std::string(kTag) + "week '" + week.id() + "' names the unknown song '" + song + "'; it is left out");
+            else
+                Log::Warning(std::string(kTag) + "week '" + week.id() + "' names the unknown song '" + song +
+                             "'; it is left out");
         }
         if (playable.empty()) {
             Log::Warning(std::string(kTag) + "week '" + week.id() + "' has no known song; it is not listed");
