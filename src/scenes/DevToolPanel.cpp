@@ -25,11 +25,11 @@ DevToolPanel BuildDevToolPanel(SceneObject& parent, Button* hiddenControl) {
     built.panel = &panel;
     PanelParts::Cover(panel);
     panel.AddComponent<Image>().color = PanelParts::Dim;
-    built.focus = &PanelParts::Focus(panel);
 
     SceneObject& card = PanelParts::Child(panel, "Card");
     PanelParts::Place(card, {0.5f, 0.5f}, {1100.0f, 820.0f});
     card.AddComponent<Image>().color = PanelParts::Card;
+    built.focus = &PanelParts::Focus(panel, card);
 
     SceneObject& pass = PanelParts::Child(card, "PanelPass");
     pass.SetActive(false);
@@ -49,10 +49,10 @@ DevToolPanel BuildDevToolPanel(SceneObject& parent, Button* hiddenControl) {
     PanelParts::Cover(dev);
     PanelParts::Label(dev, "Title", {0.5f, 0.88f}, {1000.0f, 90.0f}, "Developer switches", 56);
     built.toggles = {
-        &PanelParts::MakeToggle(dev, "AutoPlay", {0.5f, 0.72f}, "Autoplay"),
-        &PanelParts::MakeToggle(dev, "Debug", {0.5f, 0.595f}, "Debug: no advertisements"),
-        &PanelParts::MakeToggle(dev, "DisableAdsAndroid", {0.5f, 0.47f}, "Disable ads on Android"),
-        &PanelParts::MakeToggle(dev, "OverloadFireBaseConfig", {0.5f, 0.345f}, "Built-in song lists"),
+        &PanelParts::MakeToggle(dev, "AutoPlay", {0.5f, 0.74f}, "Autoplay"),
+        &PanelParts::MakeToggle(dev, "Debug", {0.5f, 0.6f}, "Debug: no advertisements"),
+        &PanelParts::MakeToggle(dev, "DisableAdsAndroid", {0.5f, 0.46f}, "Disable ads on Android"),
+        &PanelParts::MakeToggle(dev, "OverloadFireBaseConfig", {0.5f, 0.32f}, "Built-in song lists"),
     };
 
     built.close = &PanelParts::MakeButton(card, "Close", {0.5f, 0.12f}, {360.0f, 90.0f}, "Close");

@@ -59,6 +59,8 @@ Toggle& PanelParts::MakeToggle(SceneObject& parent, std::string name, Vector2 an
     // The whole row takes the press: the box at its left, the caption beside it.
     SceneObject& row = Child(parent, std::move(name));
     Place(row, anchor, {760.0f, 90.0f});
+    // A face of its own, so the focus ring shows as a frame round it.
+    row.AddComponent<Image>().color = ToggleFace;
     SceneObject& box = Child(row, "Box");
     auto& boxRect = Place(box, {0.0f, 0.5f}, {80.0f, 80.0f}, {45.0f, 0.0f});
     boxRect.pivot = {0.5f, 0.5f};
@@ -91,8 +93,8 @@ TextField& PanelParts::MakeTextField(SceneObject& parent, std::string name, Vect
     return field;
 }
 
-FocusScope& PanelParts::Focus(SceneObject& screen) {
-    SceneObject& ring = Child(screen, "Focus");
+FocusScope& PanelParts::Focus(SceneObject& screen, SceneObject& ringParent) {
+    SceneObject& ring = Child(ringParent, "Focus");
     auto& ringRect = Place(ring, {0.0f, 0.0f}, {0.0f, 0.0f});
     ring.AddComponent<Image>().color = FocusRing;
     auto& scope = screen.AddComponent<FocusScope>();

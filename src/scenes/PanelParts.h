@@ -23,6 +23,7 @@ struct PanelParts {
     static constexpr Color Dim{0.02f, 0.01f, 0.06f, 0.75f};
     static constexpr Color Card{0.16f, 0.12f, 0.28f, 1.0f};
     static constexpr Color ButtonFace{0.42f, 0.3f, 0.78f, 1.0f};
+    static constexpr Color ToggleFace{0.24f, 0.19f, 0.4f, 1.0f};
     static constexpr Color FocusRing{1.0f, 0.82f, 0.23f, 1.0f};
 
     // A child pinned by its centre to `anchor` (fractions of the parent) with the given size.
@@ -40,8 +41,9 @@ struct PanelParts {
     static TextField& MakeTextField(SceneObject& parent, std::string name, Vector2 anchor, Vector2 size,
                                     std::string placeholder);
     // Arrows and d-pad move among the screen's buttons and toggles, drawn with a ring behind them.
-    // Made before the screen's elements, so the ring lies behind them.
-    static FocusScope& Focus(SceneObject& screen);
+    // The ring is made under `ringParent` (the card the elements lie on, so the card does not hide
+    // it) before the elements, so it lies behind them.
+    static FocusScope& Focus(SceneObject& screen, SceneObject& ringParent);
 };
 
 }  // namespace bopper
