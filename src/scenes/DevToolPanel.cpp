@@ -39,6 +39,8 @@ DevToolPanel BuildDevToolPanel(SceneObject& parent, Button* hiddenControl) {
     built.passInput = &PanelParts::MakeTextField(pass, "PassInput", {0.5f, 0.68f}, {640.0f, 100.0f}, "Pass phrase");
     // Room for a long phrase with blanks around it; the check trims them.
     built.passInput->characterLimit = 64;
+    // Not shown in clear to whoever looks over the developer's shoulder.
+    built.passInput->masked = true;
     built.passMessage = &PanelParts::Label(pass, "Message", {0.5f, 0.53f}, {1000.0f, 70.0f}, "", 34,
                                            {1.0f, 0.75f, 0.45f, 1.0f});
     built.confirm = &PanelParts::MakeButton(pass, "Confirm", {0.5f, 0.37f}, {400.0f, 100.0f}, "Confirm");

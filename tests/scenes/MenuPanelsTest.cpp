@@ -167,7 +167,7 @@ TEST_F(MenuPanelsTest, TheDeveloperPanelWorksWithKeysAlone) {
     EXPECT_FALSE(dev.panel->IsActiveSelf());
 }
 
-TEST_F(MenuPanelsTest, TheLockoutIsShownOnThePanel) {
+TEST_F(MenuPanelsTest, TheLockoutIsShownOnThePanelAndThePhraseIsMasked) {
     for (int i = 0; i < 5; ++i) dev.devTool->OnDevToolClicked();
     for (int i = 0; i < PassPhraseGuard::MaxWrongTries; ++i) {
         dev.passInput->SetText("nope");
@@ -178,6 +178,9 @@ TEST_F(MenuPanelsTest, TheLockoutIsShownOnThePanel) {
     RenderList list;
     list.Build(engine, 1280, 720);
     EXPECT_NE(list.Find(*dev.passMessage), nullptr);
+    // The phrase is not drawn in clear.
+    ASSERT_NE(list.Find(*dev.passInput), nullptr);
+    EXPECT_EQ(list.Find(*dev.passInput)->text, "****");
 }
 
 // Every button and toggle of a page inside the screen, none over another, at 16:9 and 19.5:9.
