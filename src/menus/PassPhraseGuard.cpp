@@ -120,7 +120,8 @@ std::vector<PassPhraseGuard::Entry> PassPhraseGuard::AcceptedEntries() {
     else if (malformed > 0)
         StoredSettings::ReportBadValue(kOwner, StoredKeys::DEV_TOOL_PASS_HASHES,
                                        "has " + std::to_string(malformed) +
-                                           " entries that are not \"sha256:<salt hex>:<digest hex>\"; they are skipped");
+                                           " entries that are not \"sha256:<salt hex>:<digest hex>\"; "
+                                           "they are skipped");
     return entries;
 }
 

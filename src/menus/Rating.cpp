@@ -43,7 +43,8 @@ void Rating::Awake() {
 
 void Rating::Open() {
     // Counted in one transaction, so two runs sharing the data folder both count.
-    StoredSettings::UpdateInt(StoredKeys::RATING_SHOW_COUNT, [](std::optional<int> count) { return count.value_or(0) + 1; });
+    StoredSettings::UpdateInt(StoredKeys::RATING_SHOW_COUNT,
+                              [](std::optional<int> count) { return count.value_or(0) + 1; });
     StoredSettings::Save();
     GetSceneObject().SetActive(true);
 }

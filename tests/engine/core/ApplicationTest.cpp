@@ -70,7 +70,8 @@ TEST(Application, OpenURLOpensOnlyHttpAndHttpsAddresses) {
         EXPECT_EQ(Application::IsWebAddress(c.url), c.opened);
         engine.GetApplication().OpenURL(c.url);
         EXPECT_EQ(platform.OpenedUrls().size(), c.opened ? 1u : 0u);
-        EXPECT_EQ(log.ContainsSubstring(LogLevel::Warning, "[Application] | OpenURL | only http and https addresses are opened; refused '"),
+        EXPECT_EQ(log.ContainsSubstring(LogLevel::Warning,
+                                        "[Application] | OpenURL | only http and https addresses are opened; refused '"),
                   !c.opened);
     }
 }
@@ -80,8 +81,8 @@ TEST(Application, ARefusedAddressCannotBreakTheLogLine) {
     HeadlessPlatform platform;
     Engine engine(platform);
     engine.GetApplication().OpenURL("evil:\nERROR fake line");
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "[Application] | OpenURL | only http and https addresses are opened; refused 'evil:?ERROR fake line'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Application] | OpenURL | only http and https addresses are opened; "
+                                                "refused 'evil:?ERROR fake line'"));
 }
 
 TEST(Application, QuitStopsRunAfterTheCurrentFrame) {

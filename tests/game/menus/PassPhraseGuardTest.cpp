@@ -111,8 +111,8 @@ TEST_F(PassPhraseGuardTest, FiveWrongTriesLockItForAMinuteOfTheGameClock) {
     EXPECT_EQ(Guard().Try("wrong"), Verdict::Refused);
     EXPECT_TRUE(Guard().IsLockedOut());
     EXPECT_EQ(Guard().LockoutSecondsLeft(), 60);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "[DevTool] | OnLoginWithPass | 5 wrong pass phrases in a row; the panel refuses for 60 s"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[DevTool] | OnLoginWithPass | 5 wrong pass phrases in a row; "
+                                                "the panel refuses for 60 s"));
 
     // Locked: even the right phrase is not looked at.
     EXPECT_EQ(Guard().Try("tester"), Verdict::LockedOut);
@@ -148,7 +148,8 @@ TEST_F(PassPhraseGuardTest, ARightPhraseOrAFinishedLockoutStartsTheCountAgain) {
 }
 
 TEST_F(PassPhraseGuardTest, BlankTriesAreNotCounted) {
-    for (int i = 0; i < 3 * PassPhraseGuard::MaxWrongTries; ++i) EXPECT_EQ(Guard().Try(i % 2 ? "" : "  \t"), Verdict::Empty);
+    for (int i = 0; i < 3 * PassPhraseGuard::MaxWrongTries; ++i)
+        EXPECT_EQ(Guard().Try(i % 2 ? "" : "  \t"), Verdict::Empty);
     EXPECT_FALSE(Guard().IsLockedOut());
     EXPECT_EQ(Guard().WrongTriesLeft(), PassPhraseGuard::MaxWrongTries);
 }
