@@ -26,6 +26,8 @@ struct StoredKeys {
     static constexpr std::string_view IS_DEBUG = "IS_DEBUG";
     static constexpr std::string_view IS_DISABLE_ADS_ANDROID = "IS_DISABLE_ADS_ANDROID";
     static constexpr std::string_view IsOverloadFireBaseConfig = "IsOverloadFireBaseConfig";
+    // The developer panel's accepted pass phrases, as salted digests (PassPhraseGuard): a string.
+    static constexpr std::string_view DEV_TOOL_PASS_HASHES = "DEV_TOOL_PASS_HASHES";
     // The last remote-configuration document: a string.
     static constexpr std::string_view REMOTE_CONFIG_PREF = FirebaseManager::REMOTE_CONFIG_PREF;
 };

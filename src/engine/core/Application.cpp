@@ -35,6 +35,16 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// Control characters shown as '?', so a refused address cannot break the log's lines.
+std::string Printable(std::string_view s) {
+    std::string out(s.substr(0, 200));
+    for (char& ch : out) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f) ch = '?';
+    }
+    return out;
+}
+
 }  // namespace
 
 Application::Application() : systemLanguage(DetectSystemLanguage()) {}
@@ -44,8 +54,28 @@ void Application::OpenURL(std::string_view url) {
         Log::Warning("[Application] | OpenURL | empty address; ignored");
         return;
     }
+    if (!IsWebAddress(url)) {
+        Log::Warning("[Application] | OpenURL | only http and https addresses are opened; refused '" +
+                     Printable(url) + "'");
+        return;
+    }
     Log::Info("[Application] | OpenURL | " + std::string(url));
     if (_platform) _platform->OpenURL(url);
+}
+
+bool Application::IsWebAddress(std::string_view url) {
+    const std::string lower = Lower(url.substr(0, 8));
+    std::size_t hostStart = 0;
+    if (lower.starts_with("https://")) hostStart = 8;
+    else if (lower.starts_with("http://")) hostStart = 7;
+    else return false;
+    for (char ch : url) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte <= 0x20 || byte == 0x7f) return false;
+    }
+    // A host: something before the path, query or fragment begins.
+    const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
+    return (hostEnd == std::string_view::npos ? url.size() : hostEnd) > hostStart;
 }
 
 std::string Application::LanguageFromLocale(std::string_view locale) {

@@ -24,8 +24,13 @@ public:
     // Frames per second the platform paces to.
     int targetFrameRate = 60;
 
-    // Logged, then handed to the platform; an empty address is refused with a warning.
+    // Logged, then handed to the platform (the window platform opens it with the system's own
+    // opener, never through a shell; the headless one records it). Only a web address
+    // (IsWebAddress) is opened: anything else is refused with a warning.
     void OpenURL(std::string_view url);
+    // "http://" or "https://" (in any case) and a host, with no blanks or control characters:
+    // an address a browser opens and no other handler can claim.
+    static bool IsWebAddress(std::string_view url);
     // The frame loop stops after the current frame.
     void Quit() { _quitRequested = true; }
     bool IsQuitRequested() const { return _quitRequested; }

@@ -2,6 +2,7 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/audio/IAudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
@@ -204,6 +205,12 @@ void SdlPlatform::SetTextInput(bool wanted) {
 void SdlPlatform::Present() { SDL_RenderPresent(_renderer); }
 
 void SdlPlatform::OpenURL(std::string_view url) {
+    // SDL hands the address to the system's opener as one argument, with no shell between; only a
+    // web address goes there, whoever asks.
+    if (!Application::IsWebAddress(url)) {
+        Log::Warning("[Platform] | OpenURL | not an http or https address; refused");
+        return;
+    }
     const std::string address(url);
     if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("[Platform] | cannot open '" + address + "': " + SDL_GetError());
 }

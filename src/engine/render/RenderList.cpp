@@ -261,7 +261,7 @@ void RenderList::AddElement(const SceneObject& object, const Canvas& canvas, flo
             command.source = field;
             command.corners = quad(rect);
             command.color = placeholder ? field->placeholderColor : field->textColor;
-            command.text = placeholder ? std::string_view(field->placeholder) : std::string_view(field->Text());
+            command.text = placeholder ? std::string_view(field->placeholder) : field->ShownText();
             command.fontPixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(field->fontSize) * scale)));
             command.textScale = lossy.y;
             command.align = DrawCommand::Align::Left;

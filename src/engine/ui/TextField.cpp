@@ -136,6 +136,12 @@ bool TextField::Backspace() {
     return true;
 }
 
+std::string_view TextField::ShownText() const {
+    if (!masked) return _text;
+    _mask.assign(_count, '*');
+    return _mask;
+}
+
 void TextField::Changed() {
     if (_focused) {
         _changedWhileFocused = true;

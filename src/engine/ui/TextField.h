@@ -38,6 +38,8 @@ public:
     std::size_t characterLimit = 0;
     bool interactable = true;
     ContentType contentType = ContentType::Standard;
+    // Drawn as one '*' per code point (a pass phrase); the text itself is kept as typed.
+    bool masked = false;
 
     // Style for the renderer: fontSize in points of the canvas's reference resolution.
     int fontSize = 36;
@@ -52,6 +54,8 @@ public:
     std::size_t CharacterCount() const { return _count; }
     // What the renderer shows: the placeholder while the text is empty.
     bool IsShowingPlaceholder() const { return _text.empty(); }
+    // The text as drawn: the text, or its mask when `masked`. Valid until the text changes.
+    std::string_view ShownText() const;
 
     // Replace the whole text; refused characters and those beyond the limit are dropped, invalid
     // UTF-8 is refused with a warning (text unchanged). Publishes onValueChanged when it changed.
@@ -96,6 +100,8 @@ private:
 
     std::string _text;
     std::size_t _count = 0;
+    // The mask's characters, grown as needed and reused.
+    mutable std::string _mask;
     bool _focused = false;
     bool _changedWhileFocused = false;
     double _blinkStart = 0.0;

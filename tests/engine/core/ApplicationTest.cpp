@@ -1,4 +1,4 @@
-// Application: the system language from the locale, and OpenURL through the platform.
+// Application: the system language from the locale, and OpenURL through the platform for web addresses only.
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -34,6 +34,55 @@ TEST(Application, OpenURLIsLoggedAndHandedToThePlatform) {
     EXPECT_THAT(platform.OpenedUrls(), ::testing::ElementsAre("https://example.org/rate"));
     EXPECT_TRUE(log.Contains(LogLevel::Log, "[Application] | OpenURL | https://example.org/rate"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// Only web addresses reach the platform: another scheme could start any handler of the system.
+TEST(Application, OpenURLOpensOnlyHttpAndHttpsAddresses) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/rate", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.org/a?b=c#d", true},
+        {"https://example.org?id=com.bopper.game", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=com.bopper.game", false},
+        {"ftp://example.org", false},
+        {"mailto:someone@example.org", false},
+        {"httpsx://example.org", false},
+        {"https:/example.org", false},
+        {"https://", false},
+        {"http:///path", false},
+        {" https://example.org", false},
+        {"-https://example.org", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\nrm", false},
+        {"https://example.org/\x7f", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        LogCapture log;
+        HeadlessPlatform platform;
+        Engine engine(platform);
+        EXPECT_EQ(Application::IsWebAddress(c.url), c.opened);
+        engine.GetApplication().OpenURL(c.url);
+        EXPECT_EQ(platform.OpenedUrls().size(), c.opened ? 1u : 0u);
+        EXPECT_EQ(log.ContainsSubstring(LogLevel::Warning,
+                                        "[Application] | OpenURL | only http and https addresses are opened; refused '"),
+                  !c.opened);
+    }
+}
+
+TEST(Application, ARefusedAddressCannotBreakTheLogLine) {
+    LogCapture log;
+    HeadlessPlatform platform;
+    Engine engine(platform);
+    engine.GetApplication().OpenURL("evil:\nERROR fake line");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Application] | OpenURL | only http and https addresses are opened; "
+                                                "refused 'evil:?ERROR fake line'"));
 }
 
 TEST(Application, QuitStopsRunAfterTheCurrentFrame) {

@@ -261,6 +261,13 @@ TEST(RenderListTest, MasksClipWhatIsUnderThemAndFieldsShowPlaceholderOrCaret) {
     input.InsertText("Ada");
     world.list.Build(world.engine, 1920, 1080);
     EXPECT_EQ(world.list.Find(input)->text, "Ada");
+
+    // A masked field draws a star for each code point and keeps its text as typed.
+    input.masked = true;
+    input.InsertText("\xC3\xA9!");
+    world.list.Build(world.engine, 1920, 1080);
+    EXPECT_EQ(world.list.Find(input)->text, "*****");
+    EXPECT_EQ(input.Text(), "Ada\xC3\xA9!");
 }
 
 // Offscreen drawing: a red texture on disk, a missing one, and a label.
