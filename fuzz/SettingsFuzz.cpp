@@ -2,8 +2,9 @@
 // input is a list of records, one a line, each stored under one of the game's own keys in turn
 // ("i..." an integer, "r..." a real, "b..." a blob, anything else the line as text), written
 // straight into settings.db; the store is then opened and read back by the lane bindings, the
-// sound card's buffer setting, the progress and the developer switches. Each record is also
-// parsed as a key and a button name, and stored and read back as a string through the store.
+// sound card's buffer setting, the progress, the developer switches and the developer panel's
+// pass-phrase digests. Each record is also parsed as a key and a button name, and stored and read
+// back as a string through the store.
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 
@@ -12,6 +13,7 @@
 #include "engine/storage/Settings.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalData.h"
+#include "menus/PassPhraseGuard.h"
 #include "menus/StoredKeys.h"
 #include "services/StoredSettings.h"
 
@@ -37,7 +39,8 @@ std::vector<std::string> GameKeys() {
                                  StoredKeys::isFirstLaunch, StoredKeys::storyModeCurSongModelIndex,
                                  StoredKeys::RATING_IS_RATED, StoredKeys::RATING_SHOW_COUNT, StoredKeys::IS_AUTO_PLAY,
                                  StoredKeys::IS_DEBUG, StoredKeys::IS_DISABLE_ADS_ANDROID,
-                                 StoredKeys::IsOverloadFireBaseConfig, StoredKeys::REMOTE_CONFIG_PREF})
+                                 StoredKeys::IsOverloadFireBaseConfig, StoredKeys::REMOTE_CONFIG_PREF,
+                                 StoredKeys::DEV_TOOL_PASS_HASHES})
         keys.emplace_back(key);
     keys.emplace_back("Tutorial");         // a song's unlock flag
     keys.emplace_back("Tutorial_normal");  // its score
@@ -143,6 +146,9 @@ int FuzzSettings(const std::uint8_t* data, std::size_t size) {
         (void)DevTool::IsDebug();
         (void)DevTool::IsDisableAdsAndroid();
         (void)DevTool::IsOverloadFireBaseConfig();
+        // The stored pass-phrase digests: whatever is there, each entry read is whole.
+        for (const PassPhraseGuard::Entry& entry : PassPhraseGuard::AcceptedEntries()) BOPPER_FUZZ_CHECK(!entry.salt.empty());
+        (void)PassPhraseGuard::Matches(records.empty() ? std::string_view() : records.front());
 
         // Any text is stored as it stands.
         for (std::size_t i = 0; i < records.size() && i < 8; ++i) settings->SetString("fuzz.text" + std::to_string(i), records[i]);
