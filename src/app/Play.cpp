@@ -25,6 +25,7 @@
 #include "match/GameController.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/MatchResults.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/ServicesObject.h"
@@ -287,6 +288,13 @@ int Play(const PlayOptions& options) {
                                                    : "SongEnd (the song is finished)";
     char line[200];
     std::snprintf(line, sizeof line, "result: %s  score %d  health %.2f", what, match.score(), match.health());
+    if (result == GameState::SongEnd) {
+        // The player's results as the match counted them for the session.
+        const MatchResults& song = services.globalData->SessionData().LastSongResults;
+        const std::size_t used = std::strlen(line);
+        std::snprintf(line + used, sizeof line - used, "  accuracy %.2f%%  longest combo %d", song.Accuracy() * 100.0,
+                      static_cast<int>(song.longestCombo));
+    }
     std::printf("%s%s\n", line, progress.c_str());
     std::fflush(stdout);
     return finish(code, line + progress);

@@ -23,6 +23,7 @@
 #include "match/GameController.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/MatchResults.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/ServicesObject.h"
@@ -231,6 +232,8 @@ int Simulate(const SimulateOptions& options) {
     std::vector<Judged> judgements;
     std::map<std::string, int> counts;
     for (const char* name : kResultNames) counts[name] = 0;
+    // The player's accuracy and longest combo, counted as the match counts them for the session.
+    MatchResults results;
     std::optional<GameState> result;
     bool started = false;
     Lifetime watching;
@@ -241,6 +244,7 @@ int Simulate(const SimulateOptions& options) {
         judgements.push_back({match.songTime(), e.key, name,
                               e.note ? std::optional<float>(e.note->strumTime) : std::nullopt});
         if (e.key >= 0 && e.key <= 3) ++counts[name];
+        results.Record(e.key, e.data);
     }, watching.Token()));
     for (GameState s : {GameState::SongEnd, GameState::Die})
         match.gameState->AddListener(s, Delegate<void()>::FromCallable(&watching, &result, [&result, s] {
@@ -284,6 +288,8 @@ int Simulate(const SimulateOptions& options) {
     nlohmann::ordered_json countsJson;
     for (const char* name : kResultNames) countsJson[name] = counts[name];
     out["counts"] = countsJson;
+    out["accuracy"] = results.Accuracy();
+    out["longestCombo"] = results.longestCombo;
     // The object with its last member, the judgements, streamed.
     std::string head = out.dump();
     head.pop_back();  // its closing brace

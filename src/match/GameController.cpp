@@ -70,6 +70,8 @@ void GameController::Awake() {
     state.AddListener(GameState::Pause, Listener<&GameController::OnGamePause>());
     state.AddListener(GameState::Resume, Listener<&GameController::OnGameResume>());
     match->AddSongTimeListener(Listener<&GameController::OnSongProgress>());
+    if (match->noteInputAccuracy)
+        match->noteInputAccuracy->AddListener(Listener<&GameController::OnNoteJudged>());
     if (match->theme) match->theme->OnChangeTheme.Add(Listener<&GameController::OnThemeReady>());
 
     InitSongAndTheme();
@@ -122,6 +124,7 @@ void GameController::LoadSongData() {
 void GameController::Handle_ParseSongNoteSuccess() {
     Log::Info("[GameController] | Handle_ParseSongNoteSuccess");
     match->ResetMatch(true);
+    results = {};
     if (!beat || !tm) {
         Log::Error("[GameController] | Handle_ParseSongNoteSuccess | no timeline or builder assigned: nothing is built");
         return;
@@ -138,6 +141,11 @@ Routine GameController::GameReady() {
 void GameController::OnStartSong() {
     SetInputState(true);
     FireSongEvent(AnalyticManager::CorEvent::SONG_START);
+}
+
+void GameController::OnNoteJudged() {
+    const NoteInputAccuracyEvent& judgement = *match->noteInputAccuracy;
+    results.Record(judgement.key, judgement.data);
 }
 
 void GameController::OnSongProgress(float songTime) {
@@ -195,9 +203,13 @@ void GameController::OnEndSong() {
     bopper::SessionData& session = data->SessionData();
     const std::string played = session.CurrentSong();
     session.SessionScore += match->score();
-    if (data->KeepsProgress())
+    results.score = match->score();
+    session.AddSongResults(results);
+    if (data->KeepsProgress()) {
         data->GlobalData().SongAddScore(played, session.SessionScore);
-    else
+        // The best is the song's own score: in a week the stored score above is the running one.
+        data->GlobalData().SongRecordBest(session.curSongName(), session.songMode, results.score);
+    } else
         Log::Info("[GameController] | OnEndSong | this run keeps no progress: the score of " + played + " is not stored");
     session.CompleteSong(session.curSongName());
     // The advertisement's data names the song just played, not the next one in the queue.

@@ -11,10 +11,11 @@
 // handlers in build order, the chart library, the stage, the health bar, the pause button,
 // the pause and defeat screens, the defeat screen's home button and the lane buttons.
 // Subscribes (when created): game state ParseSongNoteSuccess, Die, SongEnd, Start, Pause,
-// Resume; the song time; the theme's change; the application's focus (a playing match goes to
+// Resume; the song time; the judgements (the player's are counted into the song's results); the theme's change; the application's focus (a playing match goes to
 // its pause screen when the focus goes, unless the stored setting pauseOnFocusLoss is off).
 // Publishes: game states ParseSongNote, ParseSongNoteSuccess, Ready, Pause, Resume; the
-// analytics events song_start, song_end, song_result; the song's score in the stored progress.
+// analytics events song_start, song_end, song_result; the song's score and best score in the
+// stored progress; the song's results in the session.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +27,7 @@
 #include "match/ITimeNodeHandler.h"
 #include "match/MatchDataAsset.h"
 #include "match/TimeMachine.h"
+#include "menus/MatchResults.h"
 
 #include <functional>
 #include <string>
@@ -60,6 +62,8 @@ public:
     SceneObject* deadScreen = nullptr;
     SceneObject* nextTrackHone = nullptr;
     std::vector<Button*> inputButtons;  // may be empty
+    // The player's judgements of this match so far; handed to the session when the song ends.
+    MatchResults results;
 
     void InitSongAndTheme();
     void LoadSongData();
@@ -67,6 +71,7 @@ public:
     Routine GameReady();
     void OnStartSong();
     void OnSongProgress(float songTime);
+    void OnNoteJudged();
     void OnDead();
     void OnEndSong();
     void OnGamePause() {}

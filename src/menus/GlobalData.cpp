@@ -36,9 +36,16 @@ int ReadCount(std::string_view key) {
 
 // Song keys come from catalogues and the remote configuration; an empty one names nothing.
 bool ValidSongKey(std::string_view key, const char* operation) {
-    if (!key.empty()) return true;
-    Log::Warning(std::string("[GlobalData] | ") + operation + " | no song name given");
-    return false;
+    if (key.empty()) {
+        Log::Warning(std::string("[GlobalData] | ") + operation + " | no song name given");
+        return false;
+    }
+    if (key.find(GlobalData::BestScoreSeparator) != std::string_view::npos) {
+        Log::Warning(std::string("[GlobalData] | ") + operation +
+                     " | a song name holds the control character U+001F; it names nothing");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,6 +87,28 @@ void GlobalData::SongAddScore(std::string_view title, int score) {
 
 int GlobalData::SongGetScore(std::string_view title) const {
     return ValidSongKey(title, "SongGetScore") ? ReadCount(title) : 0;
+}
+
+std::string GlobalData::BestScoreKey(std::string_view songName, SongSelectionMode mode) {
+    std::string key = "best";
+    key += BestScoreSeparator;
+    key += songName;
+    key += BestScoreSeparator;
+    key += SongSelectionModeName(mode);
+    return key;
+}
+
+bool GlobalData::SongRecordBest(std::string_view songName, SongSelectionMode mode, int score) {
+    if (!ValidSongKey(songName, "SongRecordBest")) return false;
+    const std::string key = BestScoreKey(songName, mode);
+    return StoredSettings::UpdateInt(key, [&](std::optional<int> stored) {
+        if (stored && *stored < 0) StoredSettings::ReportBadValue(kOwner, key, "is negative; it reads as 0");
+        return std::max({stored.value_or(0), 0, score});
+    });
+}
+
+int GlobalData::SongGetBest(std::string_view songName, SongSelectionMode mode) const {
+    return ValidSongKey(songName, "SongGetBest") ? ReadCount(BestScoreKey(songName, mode)) : 0;
 }
 
 const reflect::ClassInfo<GlobalData>& GlobalData::Reflection() {

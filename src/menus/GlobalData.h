@@ -2,12 +2,16 @@
 // since the rating prompt was last considered, unlocked songs and the score of each song at
 // each difficulty. It holds nothing itself: every value is read from and written to the
 // stored settings at each access (keys in StoredKeys; a song's unlock flag under the song
-// id, its score under song + "_" + difficulty). A stored value outside its format reads
-// as its default, with a warning.
+// id, its score under song + "_" + difficulty, its best score under BestScoreKey). A stored
+// value outside its format reads as its default, with a warning. A song name holding the
+// separator BestScoreKey uses (U+001F) names nothing: refused with a warning, so that no song's
+// key can ever equal another's best-score key.
 #pragma once
 
 #include "engine/reflect/ClassInfo.h"
+#include "menus/SongSelectionMode.h"
 
+#include <string>
 #include <string_view>
 
 namespace bopper {
@@ -36,6 +40,17 @@ public:
     void SongAddScore(std::string_view title, int score);
     // The stored score, 0 when none.
     int SongGetScore(std::string_view title) const;
+
+    // The key of a song's best score at a difficulty: "best" U+001F song U+001F difficulty name.
+    // The unit separator is a control character no song id holds (song keys holding it are
+    // refused), so no unlock flag, score or other best key can take the same name.
+    static constexpr char BestScoreSeparator = '\x1f';
+    static std::string BestScoreKey(std::string_view songName, SongSelectionMode mode);
+    // Keeps max(score, stored best) as the best, read and written in one transaction (another run
+    // may have stored a best since); a worse run leaves it. True when the store took it.
+    bool SongRecordBest(std::string_view songName, SongSelectionMode mode, int score);
+    // The best score, 0 when none.
+    int SongGetBest(std::string_view songName, SongSelectionMode mode) const;
 
     // No serialised fields: a player data document carries no state.
     static const reflect::ClassInfo<GlobalData>& Reflection();

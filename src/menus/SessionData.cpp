@@ -21,9 +21,16 @@ void SessionData::CompleteSong(std::string_view song) {
 
 void SessionData::ClearSession() {
     SessionScore = 0;
+    LastSongResults = {};
+    SessionResults = {};
     Title.clear();
     RemainingSongs.clear();
     _themeModel.reset();
+}
+
+void SessionData::AddSongResults(const MatchResults& song) {
+    LastSongResults = song;
+    SessionResults.Add(song);
 }
 
 void SessionData::AddSong(const std::vector<std::string>& songs) {

@@ -1,8 +1,10 @@
 // SessionData: the play session a menu built and the match consumes — the queue of songs
 // still to play (its head is the song being played), their difficulty, the session's
-// title, the screen to return to, the running score and the creative-mode choice.
+// title, the screen to return to, the running score, the results of the songs finished in it
+// and the creative-mode choice.
 #pragma once
 
+#include "menus/MatchResults.h"
 #include "menus/ScreenType.h"
 #include "menus/SongSelectionMode.h"
 
@@ -25,6 +27,10 @@ public:
     std::vector<std::string> RemainingSongs;
     SongSelectionMode songMode = SongSelectionMode::normal;
     std::int32_t SessionScore = 0;
+    // The last song finished in this session, and every finished song of it summed (a week's
+    // songs); what the entry scene's results panel shows. A defeat adds nothing.
+    MatchResults LastSongResults;
+    MatchResults SessionResults;
 
     // The player, opponent and stage chosen in creative mode; none otherwise.
     const std::shared_ptr<const ThemeModel>& themeModel() const { return _themeModel; }
@@ -37,7 +43,10 @@ public:
 
     // Removes the first entry equal to `song`; nothing when there is none.
     void CompleteSong(std::string_view song);
-    // Empties the queue, the title, the score and the creative choice; Mode and songMode stay.
+    // Records a finished song's results: the last song's, and added to the session's.
+    void AddSongResults(const MatchResults& song);
+    // Empties the queue, the title, the score, the results and the creative choice; Mode and
+    // songMode stay.
     void ClearSession();
     void SetTitle(std::string title) { Title = std::move(title); }
     void AddSong(std::string songName) { RemainingSongs.push_back(std::move(songName)); }

@@ -54,6 +54,8 @@ TEST_F(PlayTest, TheTutorialPlaysToItsEndWithProgress) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("progress:  10.0 s"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("result: SongEnd (the song is finished)  score "), std::string::npos) << run.out;
+    // Autoplayed: every note Sick.
+    EXPECT_NE(run.out.find("  accuracy 100.00%  longest combo "), std::string::npos) << run.out;
     // The log went to the data folder, not the console, and ends with the result.
     EXPECT_EQ(run.out.find("[log]"), std::string::npos);
     std::ifstream log(data.Path() / "bopper.log");

@@ -93,6 +93,9 @@ TEST(Simulate, EachGradeScoresAndHealsByItsWindow) {
     EXPECT_NEAR(r["health"].get<double>(), 1.0 + 4 * 0.023 - 0.04 - 0.04, 1e-6);
     EXPECT_EQ(r["counts"], nlohmann::json::parse(
                                R"({"None": 1, "Miss": 1, "Shit": 1, "Bad": 1, "Good": 1, "Sick": 1, "Hold": 0})"));
+    // Five notes (the press on an empty lane is none); the four hits in a row are the longest combo.
+    EXPECT_DOUBLE_EQ(r["accuracy"].get<double>(), (1 + 0.75 + 0.5 + 0.25) / 5);
+    EXPECT_EQ(r["longestCombo"], 4);
     ExpectJudgements(r["judgements"], {{0, "Sick", 1000.0, FrameTime(61, 60)},
                                        {1, "Good", 1500.0, FrameTime(85, 60)},
                                        {2, "Bad", 2000.0, FrameTime(128, 60)},
@@ -192,6 +195,8 @@ TEST(Simulate, AutoplayHitsEveryNoteOfABuiltInSongSick) {
     EXPECT_EQ(r["result"], "SongEnd");
     for (const char* grade : {"None", "Miss", "Shit", "Bad", "Good"}) EXPECT_EQ(r["counts"][grade], 0) << grade;
     EXPECT_GT(r["counts"]["Sick"], 0);
+    EXPECT_EQ(r["accuracy"], 1.0);
+    EXPECT_EQ(r["longestCombo"], r["counts"]["Sick"]);
     // Each hit heals 0.023; health stops at 2.
     EXPECT_EQ(r["health"], 2.0);
     for (const auto& j : r["judgements"]) {
@@ -311,6 +316,7 @@ TEST(Simulate, TheDataDirKeepsTheScoreForTheNextRun) {
         auto settings = Settings::Open(*options.dataDir);
         StoredSettings::Scope scope(*settings);
         EXPECT_EQ(GlobalData().SongGetScore("taps_normal"), 690);
+        EXPECT_EQ(GlobalData().SongGetBest("taps", SongSelectionMode::normal), 690);
         // The count of finished songs goes on from the first run's.
         EXPECT_EQ(GlobalData().SongCompletedCountForShowRating(), run);
     }
@@ -340,6 +346,7 @@ TEST(Simulate, AnAutoplayedRunChangesNoStoredProgress) {
     auto settings = Settings::Open(folder.Path());
     EXPECT_FALSE(settings->HasKey("taps_normal"));
     EXPECT_FALSE(settings->HasKey("SongCompletedCountForShowRating"));
+    EXPECT_FALSE(settings->HasKey(GlobalData::BestScoreKey("taps", SongSelectionMode::normal)));
 
     // The same song played by the inputs is the player's own.
     const SimulateRun played = Simulated(ChartOptions("taps_normal.json", "taps_inputs.txt"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace bopper {
 namespace {
@@ -101,6 +102,56 @@ TEST_F(GlobalDataTest, AnEmptySongNameIsRefusedWithAWarning) {
     EXPECT_FALSE(settings->HasKey(""));
     EXPECT_EQ(data.SongCompletedCountForShowRating(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | SongAddScore | no song name given"));
+}
+
+TEST_F(GlobalDataTest, TheBestScoreSurvivesAWorseRunAndAReopenBesideTheReplacedScore) {
+    data.SongAddScore("Tutorial_hard", 900);
+    EXPECT_TRUE(data.SongRecordBest("Tutorial", SongSelectionMode::hard, 900));
+    data.SongAddScore("Tutorial_hard", 300);
+    EXPECT_TRUE(data.SongRecordBest("Tutorial", SongSelectionMode::hard, 300));
+    EXPECT_TRUE(data.SongRecordBest("Tutorial", SongSelectionMode::hard, -50));
+    Reopen();
+    EXPECT_EQ(data.SongGetScore("Tutorial_hard"), 300);  // the last finish, as ever
+    EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::hard), 900);
+    EXPECT_EQ(settings->GetInt(GlobalData::BestScoreKey("Tutorial", SongSelectionMode::hard), -1), 900);
+    // Each difficulty keeps its own.
+    EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::easy), 0);
+    EXPECT_TRUE(data.SongRecordBest("Tutorial", SongSelectionMode::hard, 1200));
+    EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::hard), 1200);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(GlobalDataTest, ABrokenStoredBestReadsAsZeroAndIsMendedByTheNextRun) {
+    const std::string key = GlobalData::BestScoreKey("Tutorial", SongSelectionMode::normal);
+    settings->SetInt(key, -7);
+    EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::normal), 0);
+    EXPECT_TRUE(data.SongRecordBest("Tutorial", SongSelectionMode::normal, 40));
+    EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::normal), 40);
+    EXPECT_GE(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(GlobalDataTest, NoSongNameReachesABestScoreKey) {
+    const std::string key = GlobalData::BestScoreKey("Tutorial", SongSelectionMode::normal);
+    EXPECT_EQ(key, std::string("best\x1fTutorial\x1fnormal"));
+    data.SongRecordBest("Tutorial", SongSelectionMode::normal, 500);
+    // Song names written like the key, in every printable form, are other keys.
+    for (const char* name : {"best", "best Tutorial normal", "best_Tutorial_normal", "best:Tutorial:normal"}) {
+        SCOPED_TRACE(name);
+        data.SongUnlock(name, true);
+        data.SongAddScore(std::string(name) + "_normal", 1);
+        EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::normal), 500);
+    }
+    // A name holding the separator itself is refused everywhere, so no unlock flag or score can
+    // overwrite a best, and no best can be made to stand for another song's.
+    const std::string forged = key;
+    data.SongUnlock(forged, false);
+    data.SongAddScore(forged, 3);
+    EXPECT_FALSE(data.SongRecordBest("Tutorial\x1fnormal", SongSelectionMode::normal, 9000));
+    EXPECT_FALSE(data.SongIsUnlocked(forged));
+    EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::normal), 500);
+    EXPECT_FALSE(settings->HasKey(GlobalData::BestScoreKey("Tutorial\x1fnormal", SongSelectionMode::normal)));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "[GlobalData] | SongUnlock | a song name holds the control character U+001F; it names nothing"));
 }
 
 }  // namespace
