@@ -36,7 +36,9 @@ struct ResultsRun : test::MatchWorld {
         for (int i = 0; i < 60 * kFps && !engine.GetApplication().IsQuitRequested(); ++i) engine.StepFrame();
         return engine.GetApplication().IsQuitRequested();
     }
-    int Judged(InputResult r) const { return static_cast<int>(std::count(playerJudged.begin(), playerJudged.end(), r)); }
+    int Judged(InputResult r) const {
+        return static_cast<int>(std::count(playerJudged.begin(), playerJudged.end(), r));
+    }
 };
 
 TEST(MatchResultsScene, AWeeksSongsAreSummedInTheSessionAndEachKeepsItsBest) {

@@ -150,8 +150,8 @@ TEST_F(GlobalDataTest, NoSongNameReachesABestScoreKey) {
     EXPECT_FALSE(data.SongIsUnlocked(forged));
     EXPECT_EQ(data.SongGetBest("Tutorial", SongSelectionMode::normal), 500);
     EXPECT_FALSE(settings->HasKey(GlobalData::BestScoreKey("Tutorial\x1fnormal", SongSelectionMode::normal)));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "[GlobalData] | SongUnlock | a song name holds the control character U+001F; it names nothing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[GlobalData] | SongUnlock | a song name holds the control "
+                                                "character U+001F; it names nothing"));
 }
 
 }  // namespace
