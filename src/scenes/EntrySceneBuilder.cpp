@@ -102,14 +102,14 @@ void BuildEntryScene(Scene& scene) {
     rateUs.onClick.Add(entry.Listener<&EntryScene::OnClickRateUs>());
     share.onClick.Add(entry.Listener<&EntryScene::OnClickShareApp>());
 
-    // The option panel, above the Options button; while open its own focus takes the keys and
+    // The option panel, above the Options button and clear of the mode buttons; while open its own focus takes the keys and
     // Escape closes it.
     SceneObject& panel = PanelParts::Child(entryScreen, "OptionPanel");
-    PanelParts::Place(panel, {0.2f, 0.36f}, {640.0f, 420.0f});
+    PanelParts::Place(panel, {0.17f, 0.36f}, {560.0f, 420.0f});
     panel.AddComponent<Image>().color = PanelParts::Card;
     FocusScope& panelFocus = PanelParts::Focus(panel, panel);
     PanelParts::Label(panel, "Caption", {0.5f, 0.84f}, {560.0f, 70.0f}, "Vibration", 44);
-    Button& toggle = PanelParts::MakeButton(panel, "ToggleVibrate", {0.35f, 0.52f}, {220.0f, 110.0f}, "");
+    Button& toggle = PanelParts::MakeButton(panel, "ToggleVibrate", {0.33f, 0.52f}, {200.0f, 110.0f}, "");
     Text& status = PanelParts::Label(panel, "VibrateStatus", {0.72f, 0.52f}, {200.0f, 90.0f}, "OFF", 48);
     Button& close = PanelParts::MakeButton(panel, "Close", {0.5f, 0.17f}, {300.0f, 90.0f}, "Close");
     toggle.onClick.Add(entry.Listener<&EntryScene::OnClickToggleVibrate>());
