@@ -105,7 +105,7 @@ void BuildEntryScene(Scene& scene) {
     // The option panel, above the Options button and clear of the mode buttons; while open its own focus takes the keys and
     // Escape closes it.
     SceneObject& panel = PanelParts::Child(entryScreen, "OptionPanel");
-    PanelParts::Place(panel, {0.17f, 0.36f}, {560.0f, 420.0f});
+    PanelParts::Place(panel, {0.17f, 0.46f}, {560.0f, 420.0f});
     panel.AddComponent<Image>().color = PanelParts::Card;
     FocusScope& panelFocus = PanelParts::Focus(panel, panel);
     PanelParts::Label(panel, "Caption", {0.5f, 0.84f}, {560.0f, 70.0f}, "Vibration", 44);

@@ -15,7 +15,9 @@
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
@@ -28,6 +30,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,6 +298,64 @@ TEST_F(EntrySceneTest, AScreenWithoutARowHidesEveryGroupButKeepsTheBackButtonRul
     Entry().ShowScreen(ScreenType::Creative);
     engine.StepFrame();
     ExpectScreen(ScreenType::Creative, "none");
+}
+
+// Every screen's buttons (and the open option panel as one piece) inside the safe area and none
+// over another, at 16:9 and at 19.5:9 with a notch and a home bar.
+TEST_F(EntrySceneTest, EveryScreenFitsTheSafeAreaWithoutOverlappingButtons) {
+    struct ResetSafeArea {
+        ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
+    } reset;
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    SceneObject& panel = Find("Entry/OptionPanel");
+    Click("Entry/Option");
+    auto* canvas = engine.GetSceneManager().Find("Canvas")->GetComponent<Canvas>();
+    auto rectOf = [](const SceneObject& o) { return o.GetComponent<RectTransform>()->CanvasRect(); };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto under = [](const SceneObject* o, const SceneObject& parent) {
+        for (; o; o = o->Parent())
+            if (o == &parent) return true;
+        return false;
+    };
+    struct Shape {
+        Vector2 screen;
+        Rect safe;
+    };
+    for (const Shape& shape : {Shape{{1920.0f, 1080.0f}, {0.0f, 0.0f, 1920.0f, 1080.0f}},
+                               Shape{{2340.0f, 1080.0f}, {132.0f, 63.0f, 2340.0f - 132.0f - 100.0f, 1080.0f - 63.0f}}}) {
+        SCOPED_TRACE(shape.screen.x);
+        canvas->screenSize = shape.screen;
+        SafeArea::SetScreenSafeArea(shape.safe, shape.screen);
+        for (ScreenType type : {ScreenType::Loading, ScreenType::Entry, ScreenType::StoryMode,
+                                ScreenType::SongSelectionMode, ScreenType::Creative}) {
+            SCOPED_TRACE(static_cast<int>(type));
+            Entry().ShowScreen(type);
+            engine.StepFrame();
+            engine.StepFrame();
+            SceneObject& safeObject = *engine.GetSceneManager().Find("Canvas")->FindChild("SafeArea");
+            const Rect safe = rectOf(safeObject);
+            std::vector<const SceneObject*> pieces;
+            if (panel.IsActiveInHierarchy()) pieces.push_back(&panel);
+            std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+                if (!o.IsActiveInHierarchy()) return;
+                if (o.GetComponent<Button>() && !under(&o, panel)) pieces.push_back(&o);
+                for (const SceneObject* child : o.Children()) collect(*child);
+            };
+            collect(safeObject);
+            EXPECT_EQ(pieces.empty(), type == ScreenType::Loading);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const Rect r = rectOf(*pieces[i]);
+                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                            r.y + r.height <= safe.y + safe.height + 0.5f)
+                    << pieces[i]->Name();
+                for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                    EXPECT_FALSE(overlap(r, rectOf(*pieces[j]))) << pieces[i]->Name() << " / " << pieces[j]->Name();
+            }
+        }
+    }
 }
 
 }  // namespace
