@@ -26,6 +26,7 @@
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/MatchResults.h"
+#include "scenes/EntrySceneBuilder.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/ServicesObject.h"
@@ -193,16 +194,22 @@ int Play(const PlayOptions& options) {
 
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);
     services.ads->SetSink(&content.noAds);
-    StartOneSongSession(services.globalData->SessionData(), song, choice.difficulty);
+    // In a window, `bopper` alone opens the menus, which build their own sessions; a run for one
+    // song ends when the match leaves for the menus.
+    const bool menus = options.menus && window;
+    if (!menus) StartOneSongSession(services.globalData->SessionData(), song, choice.difficulty);
     // A run that plays itself for the command line leaves the player's progress as it was.
     services.globalData->SetKeepsProgress(!autoplay);
 
-    // Until the menus exist, leaving the match for them ends the run.
     bool left = false;
-    engine.GetSceneManager().RegisterScene("Entry", [&](Scene&) {
-        left = true;
-        engine.GetApplication().Quit();
-    });
+    if (menus) {
+        RegisterEntryScene(engine.GetSceneManager());
+    } else {
+        engine.GetSceneManager().RegisterScene("Entry", [&](Scene&) {
+            left = true;
+            engine.GetApplication().Quit();
+        });
+    }
     RegisterGamePlayScene(engine.GetSceneManager(), content.Scene());
 
     MatchDataAsset& match = content.match;
@@ -238,7 +245,7 @@ int Play(const PlayOptions& options) {
         }
     }, watching.Token()));
 
-    engine.GetSceneManager().LoadScene("GamePlay");
+    engine.GetSceneManager().LoadScene(menus ? "Entry" : "GamePlay");
     if (headless) {
         // The song with its ready delay and countdown, with room to spare.
         const double length = chart->inst ? chart->inst->Length() : 0.0;
@@ -263,6 +270,15 @@ int Play(const PlayOptions& options) {
         if (shotFailed) return finish(1, "the screenshot could not be written");
         std::cout << "screenshot: " << options.screenshot->string() << " at " << match.songTime() << " s" << std::endl;
         return finish(0, "screenshot: " + options.screenshot->string());
+    }
+    if (menus) {
+        settings->Save();
+        if (!settings->IsPersistent() || settings->HasUnsavedChanges()) {
+            std::printf("menus closed  NOT STORED: the data folder %s cannot be written\n", data.path.string().c_str());
+            return finish(3, "menus closed; the progress could not be stored");
+        }
+        std::printf("menus closed\n");
+        return finish(0, "menus closed");
     }
     if (!result && !left && headless) {
         std::cerr << "play: the match did not start (see the log)\n";

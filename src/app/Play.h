@@ -27,6 +27,9 @@ struct PlayOptions {
     std::filesystem::path font;                    // empty: a system font
     std::filesystem::path assets;
     std::filesystem::path generatedAssets;
+    // `bopper` alone: in a window the run opens the menus (the "Entry" scene) and lasts until the
+    // window is closed; without a window it plays the song as above.
+    bool menus = false;
 };
 
 // The process exit code: 0 after the song (or when the player left it), 1 when the run failed,

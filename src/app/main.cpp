@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) play.screenshot = screenshot;
     if (!playDataDir.empty()) play.dataDir = playDataDir;
     play.assets = assets;
+    // `bopper` alone opens the menus; a screenshot run still plays its one song.
+    play.menus = !playCommand->parsed() && !play.screenshot;
     play.generatedAssets = BOPPER_GENERATED_ASSETS_DIR;
     return bopper::CommandBoundary::Run("play", [&] { return bopper::Play(play); });
 }

@@ -1,0 +1,225 @@
+// EntryScene: the screen flow of the menus, the first screen, the play commands and the option panel.
+#include "menus/EntryScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Haptics.h"
+#include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/FirebaseConfig.h"
+#include "menus/GlobalDataManager.h"
+#include "menus/Rating.h"
+#include "menus/SessionData.h"
+#include "menus/StoredKeys.h"
+#include "services/StoredSettings.h"
+
+#include <utility>
+
+namespace bopper {
+
+namespace {
+constexpr std::string_view kOwner = "EntryScene";
+}  // namespace
+
+EntryScene* EntryScene::_instance = nullptr;
+
+bool EntryScene::isFirstLaunch() { return StoredSettings::GetInt(kOwner, StoredKeys::isFirstLaunch, 0) == 1; }
+
+bool EntryScene::VibrateStatus() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    return data && data->GlobalData().IsVibration();
+}
+
+void EntryScene::Awake() { _instance = this; }
+
+void EntryScene::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void EntryScene::OnEnable() {
+    if (!optionVibrationGoj) return;
+    optionVibrationGoj->SetActive(false);
+    // The option panel keeps calling for attention with a gentle shake while it is open.
+    GetEngine()
+        .GetTweens()
+        .ShakeScale(optionVibrationGoj->GetTransform(), 0.5f, 0.1f, 10, 90.0f, true)
+        .SetLoops(Tween::kEndless, LoopType::Yoyo);
+}
+
+void EntryScene::OnDisable() {
+    TweenManager& tweens = GetEngine().GetTweens();
+    if (optionVibrationGoj) tweens.Kill(*optionVibrationGoj);
+    tweens.KillAll();
+}
+
+void EntryScene::Start() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (data && !data->IsFirstLoadingGame()) {
+        ShowFirstScreen();
+        return;
+    }
+    if (data) data->SetIsFirstLoadingGame(false);
+    ShowScreen(ScreenType::Loading);
+    if (startUpSequence)
+        startUpSequence(*this);
+    else
+        ShowFirstScreen();
+}
+
+void EntryScene::PlayClick() {
+    if (clickSound && clickSound->clip) clickSound->Play();
+}
+
+void EntryScene::OnClickTapToPLay() {
+    PlayClick();
+    Log::Info("Click Tap To Play");
+    ShowScreen(ScreenType::SongSelectionMode);
+}
+
+void EntryScene::OnBtnSelectionModeClicked() {
+    PlayClick();
+    ShowScreen(ScreenType::SongSelectionMode);
+}
+
+void EntryScene::OnBtnStoryModeClick() {
+    PlayClick();
+    ShowScreen(ScreenType::StoryMode);
+}
+
+void EntryScene::OnBtnCreativeModeClicked() {
+    PlayClick();
+    ShowScreen(ScreenType::Creative);
+}
+
+void EntryScene::OnClickBtnBack() {
+    PlayClick();
+    ShowScreen(ScreenType::Entry);
+}
+
+void EntryScene::OnBtnOptionClick() {
+    PlayClick();
+    if (optionVibrationGoj) optionVibrationGoj->SetActive(!optionVibrationGoj->IsActiveSelf());
+}
+
+void EntryScene::OnClickToggleVibrate() { ToggleVibrationState(); }
+
+void EntryScene::OnClickRateUs() {
+    PlayClick();
+    // The store page fixed at build time; the application opens only http and https addresses.
+    GetEngine().GetApplication().OpenURL(FirebaseConfig::DefaultAndroidUrl());
+}
+
+void EntryScene::OnClickShareApp() { PlayClick(); }
+
+void EntryScene::ShowScreen(ScreenType type) {
+    for (const ScreenTypeGroupMap& row : ScreenTypeMap)
+        for (SceneObject* object : row.GroupObjects)
+            if (object) object->SetActive(false);
+    _currentScreenType = type;
+    for (const ScreenTypeGroupMap& row : ScreenTypeMap) {
+        if (row.ScreenType != type) continue;
+        for (SceneObject* object : row.GroupObjects)
+            if (object) object->SetActive(true);
+        break;
+    }
+    if (btnBack)
+        btnBack->SetActive(type == ScreenType::StoryMode || type == ScreenType::SongSelectionMode ||
+                           type == ScreenType::Creative);
+    if (type == ScreenType::StoryMode || type == ScreenType::SongSelectionMode) CheckRating();
+}
+
+void EntryScene::CheckRating() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (!data || !data->FirebaseConfig().config.isRatingPopupActive) return;
+    if (data->GlobalData().SongCompletedCountForShowRating() < 2) return;
+    data->GlobalData().SetSongCompletedCountForShowRating(0);
+    if (Rating::IsRatable() && _rating) _rating->Open();
+}
+
+void EntryScene::ShowFirstScreen() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    const ScreenType mode = data ? data->SessionData().Mode : ScreenType::Entry;
+    if (mode != ScreenType::Entry || isFirstLaunch()) {
+        ShowScreen(mode);
+        SetupVibrationView();
+        return;
+    }
+    PlayFirstLauch();
+    StoredSettings::SetInt(StoredKeys::isFirstLaunch, 1);
+    StoredSettings::Save();
+}
+
+void EntryScene::PlayFirstLauch() {
+    SessionData* session = NewSession(ScreenType::SongSelectionMode, "TUTORIAL", SongSelectionMode::easy);
+    if (!session) return;
+    session->AddSong(std::string("Tutorial"));
+    GetEngine().GetSceneManager().LoadScene("GamePlay");
+}
+
+SessionData* EntryScene::NewSession(ScreenType mode, const std::string& title, SongSelectionMode songMode) {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (!data) {
+        Log::Error("[EntryScene] | no GlobalDataManager: the session cannot be started");
+        return nullptr;
+    }
+    SessionData& session = data->SessionData();
+    session.ClearSession();
+    session.Mode = mode;
+    session.SetTitle(title);
+    session.songMode = songMode;
+    return &session;
+}
+
+void EntryScene::ClickPlaySong(const std::string& title, const std::string& song, SongSelectionMode songSelectionMode,
+                               ScreenType screenType) {
+    SessionData* session = NewSession(screenType, title, songSelectionMode);
+    if (!session) return;
+    session->AddSong(song);
+    GetEngine().GetSceneManager().LoadScene("GamePlay");
+}
+
+void EntryScene::ClickPlaySong(const std::string& title, const std::vector<std::string>& songList,
+                               SongSelectionMode songSelectionMode) {
+    SessionData* session = NewSession(ScreenType::StoryMode, title, songSelectionMode);
+    if (!session) return;
+    session->AddSong(songList);
+    GetEngine().GetSceneManager().LoadScene("GamePlay");
+}
+
+void EntryScene::ClickPlaySong(const std::string& title, const std::string& song, SongSelectionMode songSelectionMode,
+                               ScreenType screenType, std::shared_ptr<const ThemeModel> themeModel) {
+    SessionData* session = NewSession(screenType, title, songSelectionMode);
+    if (!session) return;
+    session->AddSong(song);
+    session->AddThemeModel(std::move(themeModel));
+    GetEngine().GetSceneManager().LoadScene("Creative");
+}
+
+void EntryScene::ToggleVibrationState() {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (!data) return;
+    data->GlobalData().SetIsVibration(!VibrateStatus());
+    SetupVibrationView();
+}
+
+void EntryScene::SetupVibrationView() {
+    const bool on = VibrateStatus();
+    if (btnToggleVibrate) {
+        if (Image* face = btnToggleVibrate->GetSceneObject().GetComponent<Image>()) {
+            const Sprite* picture = on ? vibrateOn : vibrateOff;
+            face->sprite = picture;
+            // Without its picture the switch still shows its state, by colour.
+            if (!picture) face->color = on ? Color{0.3f, 0.75f, 0.45f, 1.0f} : Color{0.45f, 0.42f, 0.5f, 1.0f};
+        }
+    }
+    if (vibrateStatusTxt) vibrateStatusTxt->text = on ? "ON" : "OFF";
+    if (on) Haptics::Play(HapticImpact::Medium);
+}
+
+}  // namespace bopper

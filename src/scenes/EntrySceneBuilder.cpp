@@ -1,0 +1,153 @@
+// EntrySceneBuilder: the menus laid out in the 1920 × 1080 reference canvas with plain colour
+// rectangles and labels, wired to their EntryScene.
+#include "scenes/EntrySceneBuilder.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "menus/EntryScene.h"
+#include "menus/GlobalDataManager.h"
+#include "scenes/DevToolPanel.h"
+#include "scenes/PanelParts.h"
+#include "scenes/RatingPrompt.h"
+
+#include <string>
+
+namespace bopper {
+namespace {
+
+constexpr Color kBackground{0.09f, 0.06f, 0.16f, 1.0f};
+
+// A screen: a root over the whole safe area, hidden until the controller shows it, with its focus.
+SceneObject& MakeScreen(SceneObject& parent, const char* name, FocusScope*& focus) {
+    SceneObject& screen = PanelParts::Child(parent, name);
+    screen.SetActive(false);
+    PanelParts::Cover(screen);
+    focus = &PanelParts::Focus(screen, screen);
+    return screen;
+}
+
+// A menu screen still to be filled by its menu: its title and a way back.
+SceneObject& MakeMenuScreen(SceneObject& parent, const char* name, const char* title, EntryScene& entry) {
+    FocusScope* focus = nullptr;
+    SceneObject& screen = MakeScreen(parent, name, focus);
+    PanelParts::Label(screen, "Title", {0.5f, 0.85f}, {1400.0f, 120.0f}, title, 80);
+    Button& back = PanelParts::MakeButton(screen, "Back", {0.5f, 0.15f}, {420.0f, 110.0f}, "Back");
+    back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
+    focus->cancelButton = &back;
+    focus->firstSelected = &back;
+    return screen;
+}
+
+}  // namespace
+
+void RegisterEntryScene(SceneManager& scenes) {
+    scenes.RegisterScene("Entry", [](Scene& scene) { BuildEntryScene(scene); });
+}
+
+void BuildEntryScene(Scene& scene) {
+    // The controller is wired while inactive, so it first wakes with every field set.
+    SceneObject& controller = scene.CreateObject("EntryScene");
+    controller.SetActive(false);
+    EntryScene& entry = controller.AddComponent<EntryScene>();
+
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& background = PanelParts::Child(canvasObject, "Background");
+    PanelParts::Cover(background);
+    background.AddComponent<Image>().color = kBackground;
+    SceneObject& safe = PanelParts::Child(canvasObject, "SafeArea");
+    PanelParts::Cover(safe);
+    safe.AddComponent<SafeArea>();
+
+    FocusScope* focus = nullptr;
+    SceneObject& loading = MakeScreen(safe, "Loading", focus);
+    PanelParts::Label(loading, "Title", {0.5f, 0.5f}, {1200.0f, 120.0f}, "Loading…", 72);
+
+    // The logo is the developer panel's hidden control: outside the Entry screen's focus, so the
+    // arrows never land on it.
+    SceneObject& logoObject = PanelParts::Child(safe, "Logo");
+    logoObject.SetActive(false);
+    PanelParts::Place(logoObject, {0.5f, 0.83f}, {900.0f, 180.0f});
+    logoObject.AddComponent<Image>().color = PanelParts::Card;
+    auto& logoText = logoObject.AddComponent<Text>();
+    logoText.text = "BOPPER";
+    logoText.fontSize = 120;
+    logoText.color = PanelParts::FocusRing;
+    Button& logo = logoObject.AddComponent<Button>();
+
+    FocusScope* entryFocus = nullptr;
+    SceneObject& entryScreen = MakeScreen(safe, "Entry", entryFocus);
+    const Vector2 wide{640.0f, 110.0f};
+    Button& tapToPlay = PanelParts::MakeButton(entryScreen, "TapToPlay", {0.5f, 0.62f}, wide, "Tap to play");
+    Button& story = PanelParts::MakeButton(entryScreen, "StoryMode", {0.5f, 0.49f}, wide, "Story mode");
+    Button& selection = PanelParts::MakeButton(entryScreen, "SongSelection", {0.5f, 0.36f}, wide, "Free play");
+    Button& creative = PanelParts::MakeButton(entryScreen, "CreativeMode", {0.5f, 0.23f}, wide, "Creative mode");
+    const Vector2 small{300.0f, 100.0f};
+    Button& option = PanelParts::MakeButton(entryScreen, "Option", {0.1f, 0.09f}, small, "Options");
+    Button& rateUs = PanelParts::MakeButton(entryScreen, "RateUs", {0.72f, 0.09f}, small, "Rate us");
+    Button& share = PanelParts::MakeButton(entryScreen, "ShareApp", {0.9f, 0.09f}, small, "Share");
+    entryFocus->firstSelected = &tapToPlay;
+    tapToPlay.onClick.Add(entry.Listener<&EntryScene::OnClickTapToPLay>());
+    story.onClick.Add(entry.Listener<&EntryScene::OnBtnStoryModeClick>());
+    selection.onClick.Add(entry.Listener<&EntryScene::OnBtnSelectionModeClicked>());
+    creative.onClick.Add(entry.Listener<&EntryScene::OnBtnCreativeModeClicked>());
+    option.onClick.Add(entry.Listener<&EntryScene::OnBtnOptionClick>());
+    rateUs.onClick.Add(entry.Listener<&EntryScene::OnClickRateUs>());
+    share.onClick.Add(entry.Listener<&EntryScene::OnClickShareApp>());
+
+    // The option panel, above the Options button and clear of the mode buttons; while open its own focus takes the keys and
+    // Escape closes it.
+    SceneObject& panel = PanelParts::Child(entryScreen, "OptionPanel");
+    PanelParts::Place(panel, {0.17f, 0.46f}, {560.0f, 420.0f});
+    panel.AddComponent<Image>().color = PanelParts::Card;
+    FocusScope& panelFocus = PanelParts::Focus(panel, panel);
+    PanelParts::Label(panel, "Caption", {0.5f, 0.84f}, {560.0f, 70.0f}, "Vibration", 44);
+    Button& toggle = PanelParts::MakeButton(panel, "ToggleVibrate", {0.33f, 0.52f}, {200.0f, 110.0f}, "");
+    Text& status = PanelParts::Label(panel, "VibrateStatus", {0.72f, 0.52f}, {200.0f, 90.0f}, "OFF", 48);
+    Button& close = PanelParts::MakeButton(panel, "Close", {0.5f, 0.17f}, {300.0f, 90.0f}, "Close");
+    toggle.onClick.Add(entry.Listener<&EntryScene::OnClickToggleVibrate>());
+    close.onClick.Add(entry.Listener<&EntryScene::OnBtnOptionClick>());
+    panelFocus.cancelButton = &close;
+    panelFocus.firstSelected = &toggle;
+
+    SceneObject& storyScreen = MakeMenuScreen(safe, "StoryMode", "Story mode", entry);
+    SceneObject& selectionScreen = MakeMenuScreen(safe, "SongSelectionMode", "Free play", entry);
+    SceneObject& creativeScreen = MakeMenuScreen(safe, "Creative", "Creative mode", entry);
+
+    // The back button of the menu screens, top left, over them.
+    Button& back = PanelParts::MakeButton(safe, "BtnBack", {0.07f, 0.92f}, {200.0f, 100.0f}, "< Back");
+    back.GetSceneObject().SetActive(false);
+    back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
+
+    const RatingPrompt prompt = BuildRatingPrompt(safe);
+    BuildDevToolPanel(safe, &logo);
+
+    entry.ScreenTypeMap = {
+        {ScreenType::Loading, {&loading}},
+        {ScreenType::Entry, {&entryScreen, &logoObject}},
+        {ScreenType::StoryMode, {&storyScreen}},
+        {ScreenType::SongSelectionMode, {&selectionScreen}},
+        {ScreenType::Creative, {&creativeScreen}},
+    };
+    entry._rating = prompt.rating;
+    entry.vibrateStatusTxt = &status;
+    entry.btnToggleVibrate = &toggle;
+    entry.optionVibrationGoj = &panel;
+    entry.btnBack = &back.GetSceneObject();
+    // Until a start-up sequence of its own runs, the lists come from the built-in configuration.
+    entry.startUpSequence = [](EntryScene& self) {
+        GlobalDataManager* data = GlobalDataManager::Instance();
+        if (data && !data->HasFirebaseConfig()) data->SetFirebaseConfig();
+        self.ShowFirstScreen();
+    };
+    controller.SetActive(true);
+}
+
+}  // namespace bopper

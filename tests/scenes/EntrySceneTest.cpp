@@ -1,0 +1,362 @@
+// The entry scene as a player meets it on the headless platform: the first screen on a first and
+// a later launch, every menu screen reached by clicking its named button and left by the back
+// button or the back key, the play commands that fill the session and load the match, the rating
+// prompt's turn after finished songs, and the vibration switch.
+#include "scenes/EntrySceneBuilder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Haptics.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TemporaryFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "menus/EntryScene.h"
+#include "menus/GlobalDataManager.h"
+#include "menus/Rating.h"
+#include "menus/StoredKeys.h"
+#include "scenes/ServicesObject.h"
+#include "services/StoredSettings.h"
+#include "stage/ThemeModel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bopper {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct EntrySceneTest : ::testing::Test {
+    LogCapture log;
+    TemporaryFolder folder{"entry-scene"};
+    std::unique_ptr<Settings> settings = Settings::Open(folder.Path());
+    StoredSettings::Scope bound{*settings};
+    Resources resources;
+    HeadlessPlatform platform;
+    Engine engine{platform};
+    ServicesObject services;
+    // The match scenes, stood in for: each load is recorded with the session it found.
+    std::vector<std::string> matchLoads;
+
+    void SetUp() override {
+        resources.AddRoot(BOPPER_ASSETS);
+        services = CreateServicesObject(engine.GetSceneManager(), resources);
+        RegisterEntryScene(engine.GetSceneManager());
+        for (const char* name : {"GamePlay", "Creative"})
+            engine.GetSceneManager().RegisterScene(name, [this, name](Scene&) { matchLoads.push_back(name); });
+    }
+
+    SessionData& Session() { return services.globalData->SessionData(); }
+    EntryScene& Entry() { return *EntryScene::Instance(); }
+
+    // Loads the entry scene and runs its first frames: the load, the first screen, the focus.
+    void Launch() {
+        engine.GetSceneManager().LoadScene("Entry");
+        for (int i = 0; i < 3; ++i) engine.StepFrame();
+    }
+    SceneObject& Find(const std::string& path) {
+        SceneObject* canvas = engine.GetSceneManager().Find("Canvas");
+        SceneObject* object = canvas ? canvas->FindChild("SafeArea/" + path) : nullptr;
+        if (!object) ADD_FAILURE() << "no " << path;
+        return object ? *object : *canvas;
+    }
+    bool Shown(const std::string& path) { return Find(path).IsActiveInHierarchy(); }
+    // A mouse click in the middle of a named button (the headless screen is the 1920 × 1080 canvas).
+    void Click(const std::string& path) {
+        SceneObject& object = Find(path);
+        ASSERT_TRUE(object.IsActiveInHierarchy()) << path << " is not showing";
+        const Rect r = object.GetComponent<RectTransform>()->CanvasRect();
+        const Vector2 at{r.Center().x, 1080.0f - r.Center().y};
+        platform.QueuePointer(kMousePointerId, PointerPhase::Down, at);
+        platform.QueuePointer(kMousePointerId, PointerPhase::Up, at);
+        engine.StepFrame();
+    }
+    void Press(Key key) {
+        platform.QueueKey(key, true);
+        engine.StepFrame();
+        platform.QueueKey(key, false);
+        engine.StepFrame();
+    }
+    void Press(ControllerButton button) {
+        platform.QueueControllerButton(0, button, true);
+        engine.StepFrame();
+        platform.QueueControllerButton(0, button, false);
+        engine.StepFrame();
+    }
+    // Exactly one of the four screens shows, and the back button with the menu screens only.
+    void ExpectScreen(ScreenType type, const char* path) {
+        EXPECT_EQ(Entry().currentScreenType(), type);
+        for (const char* screen : {"Loading", "Entry", "StoryMode", "SongSelectionMode", "Creative"})
+            EXPECT_EQ(Shown(screen), std::string(screen) == path) << screen << " while on " << path;
+        const bool menu = type == ScreenType::StoryMode || type == ScreenType::SongSelectionMode ||
+                          type == ScreenType::Creative;
+        EXPECT_EQ(Shown("BtnBack"), menu) << path;
+        EXPECT_EQ(Shown("Logo"), type == ScreenType::Entry) << path;
+    }
+};
+
+TEST_F(EntrySceneTest, TheFirstLaunchPlaysTheTutorialAndLandsOnSongSelectionAfterIt) {
+    Launch();
+    EXPECT_THAT(matchLoads, ElementsAre("GamePlay"));
+    EXPECT_EQ(Session().Mode, ScreenType::SongSelectionMode);
+    EXPECT_EQ(Session().Title, "TUTORIAL");
+    EXPECT_EQ(Session().songMode, SongSelectionMode::easy);
+    EXPECT_THAT(Session().RemainingSongs, ElementsAre("Tutorial"));
+    EXPECT_EQ(settings->GetInt(std::string(StoredKeys::isFirstLaunch), 0), 1);
+
+    // The match ends and goes back to the menus: the screen that built the session shows.
+    Launch();
+    EXPECT_THAT(matchLoads, ElementsAre("GamePlay"));
+    ExpectScreen(ScreenType::SongSelectionMode, "SongSelectionMode");
+}
+
+TEST_F(EntrySceneTest, ALaterLaunchShowsTheEntryScreen) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    EXPECT_TRUE(matchLoads.empty());
+    ExpectScreen(ScreenType::Entry, "Entry");
+    EXPECT_FALSE(Shown("Entry/OptionPanel"));
+    EXPECT_FALSE(Shown("Rating"));
+}
+
+TEST_F(EntrySceneTest, EveryMenuScreenIsReachedByItsButtonAndLeftByEitherBackButton) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    struct Case {
+        const char* button;
+        ScreenType type;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"Entry/TapToPlay", ScreenType::SongSelectionMode, "SongSelectionMode"},
+                          Case{"Entry/StoryMode", ScreenType::StoryMode, "StoryMode"},
+                          Case{"Entry/SongSelection", ScreenType::SongSelectionMode, "SongSelectionMode"},
+                          Case{"Entry/CreativeMode", ScreenType::Creative, "Creative"}}) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        ExpectScreen(c.type, c.screen);
+        Click(std::string(c.screen) + "/Back");
+        ExpectScreen(ScreenType::Entry, "Entry");
+        Click(c.button);
+        Click("BtnBack");
+        ExpectScreen(ScreenType::Entry, "Entry");
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "Click Tap To Play"));
+    EXPECT_TRUE(matchLoads.empty());
+}
+
+TEST_F(EntrySceneTest, KeysAndTheControllerMoveThroughTheScreens) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    auto* focus = Find("Entry").GetComponent<FocusScope>();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(focus->Focused(), nullptr);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "TapToPlay");
+    Press(Key::Down);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "StoryMode");
+    Press(Key::Enter);
+    ExpectScreen(ScreenType::StoryMode, "StoryMode");
+    Press(Key::Escape);
+    ExpectScreen(ScreenType::Entry, "Entry");
+    // The focus came back to where it was.
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "StoryMode");
+    Press(ControllerButton::DPadDown);
+    Press(ControllerButton::A);
+    ExpectScreen(ScreenType::SongSelectionMode, "SongSelectionMode");
+    Press(ControllerButton::B);
+    ExpectScreen(ScreenType::Entry, "Entry");
+}
+
+TEST_F(EntrySceneTest, TheBackKeyClosesTheOptionPanelAndDoesNothingOnTheEntryScreen) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    Press(Key::Escape);
+    ExpectScreen(ScreenType::Entry, "Entry");
+    EXPECT_FALSE(engine.GetApplication().IsQuitRequested());
+
+    Click("Entry/Option");
+    EXPECT_TRUE(Shown("Entry/OptionPanel"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("Entry/OptionPanel"));
+    ExpectScreen(ScreenType::Entry, "Entry");
+    Click("Entry/Option");
+    Click("Entry/OptionPanel/Close");
+    EXPECT_FALSE(Shown("Entry/OptionPanel"));
+    ExpectScreen(ScreenType::Entry, "Entry");
+}
+
+TEST_F(EntrySceneTest, ThePlayCommandsStartAFreshSessionAndLoadTheirMatch) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    Session().AddSong(std::string("Leftover"));
+    Session().SessionScore = 900;
+
+    Entry().ClickPlaySong("Moonlit", "Moonlit", SongSelectionMode::hard, ScreenType::SongSelectionMode);
+    engine.StepFrame();
+    EXPECT_THAT(matchLoads, ElementsAre("GamePlay"));
+    EXPECT_EQ(Session().Mode, ScreenType::SongSelectionMode);
+    EXPECT_EQ(Session().Title, "Moonlit");
+    EXPECT_EQ(Session().songMode, SongSelectionMode::hard);
+    EXPECT_THAT(Session().RemainingSongs, ElementsAre("Moonlit"));
+    EXPECT_EQ(Session().SessionScore, 0);
+    EXPECT_EQ(Session().themeModel(), nullptr);
+
+    Launch();
+    Entry().ClickPlaySong("Week1", {"Moonlit", "Smoothtalk", "Encore"}, SongSelectionMode::normal);
+    engine.StepFrame();
+    EXPECT_THAT(matchLoads, ElementsAre("GamePlay", "GamePlay"));
+    EXPECT_EQ(Session().Mode, ScreenType::StoryMode);
+    EXPECT_EQ(Session().Title, "Week1");
+    EXPECT_THAT(Session().RemainingSongs, ElementsAre("Moonlit", "Smoothtalk", "Encore"));
+
+    Launch();
+    ExpectScreen(ScreenType::StoryMode, "StoryMode");
+    auto theme = std::make_shared<const ThemeModel>(CharacterModel{}, CharacterModel{}, StageModel{});
+    Entry().ClickPlaySong("Sunday", "Sunday", SongSelectionMode::easy, ScreenType::Creative, theme);
+    engine.StepFrame();
+    EXPECT_THAT(matchLoads, ElementsAre("GamePlay", "GamePlay", "Creative"));
+    EXPECT_EQ(Session().Mode, ScreenType::Creative);
+    EXPECT_THAT(Session().RemainingSongs, ElementsAre("Sunday"));
+    EXPECT_EQ(Session().themeModel(), theme);
+
+    Launch();
+    ExpectScreen(ScreenType::Creative, "Creative");
+}
+
+TEST_F(EntrySceneTest, TheRatingPromptOpensOnAMenuScreenAfterTwoFinishedSongs) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    GlobalData& data = services.globalData->GlobalData();
+
+    data.SetSongCompletedCountForShowRating(1);
+    Click("Entry/SongSelection");
+    EXPECT_FALSE(Shown("Rating"));
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 1);
+    Click("BtnBack");
+
+    data.SetSongCompletedCountForShowRating(2);
+    Click("Entry/CreativeMode");
+    Click("BtnBack");
+    EXPECT_FALSE(Shown("Rating"));
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 2);
+
+    Click("Entry/StoryMode");
+    EXPECT_TRUE(Shown("Rating"));
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 0);
+    EXPECT_EQ(Rating::ShowCount(), 1);
+    // The prompt's own focus takes the back key: the screen stays.
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("Rating"));
+    ExpectScreen(ScreenType::StoryMode, "StoryMode");
+
+    // Answered once, the prompt is not offered any more, but the count still starts again.
+    settings->SetInt(std::string(StoredKeys::RATING_IS_RATED), 1);
+    Click("BtnBack");
+    data.SetSongCompletedCountForShowRating(3);
+    Click("Entry/SongSelection");
+    EXPECT_FALSE(Shown("Rating"));
+    EXPECT_EQ(data.SongCompletedCountForShowRating(), 0);
+}
+
+TEST_F(EntrySceneTest, TheVibrationSwitchStoresEachPressAndPulsesWhenTurnedOn) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    services.globalData->GlobalData().SetIsVibration(false);
+    Launch();
+    Click("Entry/Option");
+    auto* status = Find("Entry/OptionPanel/VibrateStatus").GetComponent<Text>();
+    EXPECT_EQ(status->text, "OFF");
+    const auto pulses = Haptics::Count(HapticImpact::Medium);
+
+    Click("Entry/OptionPanel/ToggleVibrate");
+    EXPECT_EQ(settings->GetInt(std::string(StoredKeys::IsVibration), -1), 1);
+    EXPECT_EQ(status->text, "ON");
+    EXPECT_EQ(Haptics::Count(HapticImpact::Medium), pulses + 1);
+
+    Click("Entry/OptionPanel/ToggleVibrate");
+    EXPECT_EQ(settings->GetInt(std::string(StoredKeys::IsVibration), -1), 0);
+    EXPECT_EQ(status->text, "OFF");
+    EXPECT_EQ(Haptics::Count(HapticImpact::Medium), pulses + 1);
+}
+
+TEST_F(EntrySceneTest, AScreenWithoutARowHidesEveryGroupButKeepsTheBackButtonRule) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    Entry().ScreenTypeMap.pop_back();  // the Creative row
+    Entry().ShowScreen(ScreenType::Creative);
+    engine.StepFrame();
+    ExpectScreen(ScreenType::Creative, "none");
+}
+
+// Every screen's buttons (and the open option panel as one piece) inside the safe area and none
+// over another, at 16:9 and at 19.5:9 with a notch and a home bar.
+TEST_F(EntrySceneTest, EveryScreenFitsTheSafeAreaWithoutOverlappingButtons) {
+    struct ResetSafeArea {
+        ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
+    } reset;
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    Launch();
+    SceneObject& panel = Find("Entry/OptionPanel");
+    Click("Entry/Option");
+    auto* canvas = engine.GetSceneManager().Find("Canvas")->GetComponent<Canvas>();
+    auto rectOf = [](const SceneObject& o) { return o.GetComponent<RectTransform>()->CanvasRect(); };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto under = [](const SceneObject* o, const SceneObject& parent) {
+        for (; o; o = o->Parent())
+            if (o == &parent) return true;
+        return false;
+    };
+    struct Shape {
+        Vector2 screen;
+        Rect safe;
+    };
+    for (const Shape& shape : {Shape{{1920.0f, 1080.0f}, {0.0f, 0.0f, 1920.0f, 1080.0f}},
+                               Shape{{2340.0f, 1080.0f}, {132.0f, 63.0f, 2340.0f - 132.0f - 100.0f, 1080.0f - 63.0f}}}) {
+        SCOPED_TRACE(shape.screen.x);
+        canvas->screenSize = shape.screen;
+        SafeArea::SetScreenSafeArea(shape.safe, shape.screen);
+        for (ScreenType type : {ScreenType::Loading, ScreenType::Entry, ScreenType::StoryMode,
+                                ScreenType::SongSelectionMode, ScreenType::Creative}) {
+            SCOPED_TRACE(static_cast<int>(type));
+            Entry().ShowScreen(type);
+            engine.StepFrame();
+            engine.StepFrame();
+            SceneObject& safeObject = *engine.GetSceneManager().Find("Canvas")->FindChild("SafeArea");
+            const Rect safe = rectOf(safeObject);
+            std::vector<const SceneObject*> pieces;
+            if (panel.IsActiveInHierarchy()) pieces.push_back(&panel);
+            std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+                if (!o.IsActiveInHierarchy()) return;
+                if (o.GetComponent<Button>() && !under(&o, panel)) pieces.push_back(&o);
+                for (const SceneObject* child : o.Children()) collect(*child);
+            };
+            collect(safeObject);
+            EXPECT_EQ(pieces.empty(), type == ScreenType::Loading);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const Rect r = rectOf(*pieces[i]);
+                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                            r.y + r.height <= safe.y + safe.height + 0.5f)
+                    << pieces[i]->Name();
+                for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                    EXPECT_FALSE(overlap(r, rectOf(*pieces[j]))) << pieces[i]->Name() << " / " << pieces[j]->Name();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bopper
