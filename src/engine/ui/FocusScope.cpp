@@ -208,7 +208,9 @@ void FocusScope::Update() {
 void FocusScope::PlaceHighlight() {
     if (!highlight) return;
     SceneObject& frame = highlight->GetSceneObject();
-    const bool show = FocusValid();
+    // Only the screen that takes the keys shows where they go: a panel over a screen hides the
+    // screen's frame while it is open.
+    const bool show = FocusValid() && TakesKeys();
     if (frame.IsActiveSelf() != show) frame.SetActive(show);
     if (!show) return;
     const Rect target = RectOf(*_focused)->CanvasRect();

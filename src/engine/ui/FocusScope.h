@@ -11,9 +11,9 @@
 //
 // Holds (set by the scene): `highlight`, the frame drawn around the focused element (a rectangle
 // with an Image, a child of this screen made before its buttons so that it lies behind them; it
-// shows only while something is focused; it takes the element's scale, so it pulses with a
-// pulsing button); `highlightPadding`, how far it reaches beyond the element; `cancelButton` (may
-// be absent); `firstSelected` (a Button or Toggle; may be absent).
+// shows only while something is focused and this screen takes the keys; it takes the element's
+// scale, so it pulses with a pulsing button); `highlightPadding`, how far it reaches beyond the
+// element; `cancelButton` (may be absent); `firstSelected` (a Button or Toggle; may be absent).
 // Subscribes (when created, until destroyed): the input system's keys and controller buttons.
 // Per frame: keeps the highlight on the focused element; looks for a new focus only when the
 // screen has just been shown or the focused element stopped being clickable.

@@ -248,13 +248,18 @@ TEST_F(FocusScopeTest, OnlyTheScreenShownLastTakesKeys) {
     engine.StepFrame();
     EXPECT_TRUE(dialogScope.TakesKeys());
     EXPECT_FALSE(scope.TakesKeys());
+    // Only the screen the keys reach shows a focus frame.
+    EXPECT_FALSE(frame.GetSceneObject().IsActiveSelf());
     Key(Key::Down);
     Key(Key::Enter);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Ok"}));
     EXPECT_EQ(FocusedName(), "Resume");
+    EXPECT_FALSE(frame.GetSceneObject().IsActiveSelf());
 
     dialog.SetActive(false);
     EXPECT_TRUE(scope.TakesKeys());
+    engine.StepFrame();
+    EXPECT_TRUE(frame.GetSceneObject().IsActiveSelf());
     Key(Key::Enter);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Resume"}));
 }
