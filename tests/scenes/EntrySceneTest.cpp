@@ -3,6 +3,7 @@
 // button or the back key, the play commands that fill the session and load the match, the rating
 // prompt's turn after finished songs, and the vibration switch.
 #include "scenes/EntrySceneBuilder.h"
+#include "ScreenInput.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -48,6 +49,7 @@ struct EntrySceneTest : ::testing::Test {
     Resources resources;
     HeadlessPlatform platform;
     Engine engine{platform};
+    ScreenInput hands{platform, engine};
     ServicesObject services;
     // The match scenes, stood in for: each load is recorded with the session it found.
     std::vector<std::string> matchLoads;
@@ -79,24 +81,10 @@ struct EntrySceneTest : ::testing::Test {
     void Click(const std::string& path) {
         SceneObject& object = Find(path);
         ASSERT_TRUE(object.IsActiveInHierarchy()) << path << " is not showing";
-        const Rect r = object.GetComponent<RectTransform>()->CanvasRect();
-        const Vector2 at{r.Center().x, 1080.0f - r.Center().y};
-        platform.QueuePointer(kMousePointerId, PointerPhase::Down, at);
-        platform.QueuePointer(kMousePointerId, PointerPhase::Up, at);
-        engine.StepFrame();
+        hands.Click(object);
     }
-    void Press(Key key) {
-        platform.QueueKey(key, true);
-        engine.StepFrame();
-        platform.QueueKey(key, false);
-        engine.StepFrame();
-    }
-    void Press(ControllerButton button) {
-        platform.QueueControllerButton(0, button, true);
-        engine.StepFrame();
-        platform.QueueControllerButton(0, button, false);
-        engine.StepFrame();
-    }
+    void Press(Key key) { hands.Press(key); }
+    void Press(ControllerButton button) { hands.Press(button); }
     // Exactly one of the four screens shows, and the back button with the menu screens only.
     void ExpectScreen(ScreenType type, const char* path) {
         EXPECT_EQ(Entry().currentScreenType(), type);

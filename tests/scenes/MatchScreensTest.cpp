@@ -3,6 +3,7 @@
 // screen is worked with keys and a controller, losing the application's focus pauses the match
 // (or only freezes it, with pauseOnFocusLoss off), and the focused button is drawn as focused.
 #include "MatchWorld.h"
+#include "ScreenInput.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -41,6 +42,7 @@ struct ScreensRun : test::MatchWorld {
     std::vector<GameState> states;
     std::vector<InputResult> judged;
     int loads = 0;
+    ScreenInput hands{platform, engine};
 
     explicit ScreensRun(const char* chart, double musicSeconds, bool generatedContent = false)
         : MatchWorld({.folder = "match-screens", .fps = kFps, .generatedContent = generatedContent}, {"song"}) {
@@ -68,27 +70,9 @@ struct ScreensRun : test::MatchWorld {
         });
     }
 
-    // A key or a controller button pressed in one frame and let go in the next.
-    void Press(Key key) {
-        platform.QueueKey(key, true);
-        engine.StepFrame();
-        platform.QueueKey(key, false);
-        engine.StepFrame();
-    }
-    void Press(ControllerButton button) {
-        platform.QueueControllerButton(0, button, true);
-        engine.StepFrame();
-        platform.QueueControllerButton(0, button, false);
-        engine.StepFrame();
-    }
-    // A mouse click in the middle of a button (the headless screen is the 1920 × 1080 canvas).
-    void Click(const Button& button) {
-        const Rect r = button.GetSceneObject().GetComponent<RectTransform>()->CanvasRect();
-        const Vector2 at{r.Center().x, 1080.0f - r.Center().y};
-        platform.QueuePointer(kMousePointerId, PointerPhase::Down, at);
-        platform.QueuePointer(kMousePointerId, PointerPhase::Up, at);
-        engine.StepFrame();
-    }
+    void Press(Key key) { hands.Press(key); }
+    void Press(ControllerButton button) { hands.Press(button); }
+    void Click(const Button& button) { hands.Click(button.GetSceneObject()); }
 
     GameController& Game() { return *GameController::Instance; }
     FocusScope& Focus(SceneObject& screen) { return *screen.GetComponent<FocusScope>(); }

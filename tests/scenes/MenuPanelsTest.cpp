@@ -1,6 +1,8 @@
 // The rating prompt and the developer panel as a player meets them on the headless platform:
 // clicked with the mouse, typed into, worked with keys; laid out inside the screen without
 // overlapping buttons, at 16:9 and on a wider phone screen.
+#include "ScreenInput.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -49,6 +51,7 @@ struct MenuPanelsTest : ::testing::Test {
     AnalyticRecorder events;
     HeadlessPlatform platform;
     Engine engine{platform};
+    ScreenInput hands{platform, engine};
     Canvas* canvas = nullptr;
     Button* logo = nullptr;
     RatingPrompt prompt;
@@ -74,20 +77,8 @@ struct MenuPanelsTest : ::testing::Test {
         engine.StepFrame();
     }
 
-    // A mouse click in the middle of an element (the headless screen is the 1920 × 1080 canvas).
-    void Click(const Component& element) {
-        const Rect r = element.GetSceneObject().GetComponent<RectTransform>()->CanvasRect();
-        const Vector2 at{r.Center().x, 1080.0f - r.Center().y};
-        platform.QueuePointer(kMousePointerId, PointerPhase::Down, at);
-        platform.QueuePointer(kMousePointerId, PointerPhase::Up, at);
-        engine.StepFrame();
-    }
-    void Press(Key key) {
-        platform.QueueKey(key, true);
-        engine.StepFrame();
-        platform.QueueKey(key, false);
-        engine.StepFrame();
-    }
+    void Click(const Component& element) { hands.Click(element.GetSceneObject()); }
+    void Press(Key key) { hands.Press(key); }
     void Type(const char* text) {
         platform.QueueText(text);
         engine.StepFrame();
