@@ -374,7 +374,10 @@ void RegisterGamePlayScene(SceneManager& scenes, GamePlayContent content) {
     RegisterCharacterComponents();
     RegisterMatchPresentationComponents();
     LoadSpriteContent(content.resources, content.store);
-    scenes.RegisterScene("GamePlay", [content](Scene& scene) { BuildGamePlayScene(scene, content); });
+    // A creative-mode session's match is the same match: its flow sets the stage up from the
+    // session's chosen player, opponent and stage instead of the song's.
+    for (const char* name : {"GamePlay", "Creative"})
+        scenes.RegisterScene(name, [content](Scene& scene) { BuildGamePlayScene(scene, content); });
 }
 
 void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {

@@ -1,4 +1,5 @@
-// The "GamePlay" scene: one match. Its builder creates every object of the match, adds the
+// The "GamePlay" scene (and "Creative", the same match for a creative-mode session): one match.
+// Its builder creates every object of the match, adds the
 // components, wires them through the shared match assets and sets the authored values: the
 // timeline, the stage camera, the stage and its characters, the music and voice, the lanes (with
 // a camera of their own) and their arrows, the judge, the heads-up display, the countdown, the
@@ -21,7 +22,8 @@ struct GamePlayContent {
     Templates& templates;
 };
 
-// Registers the builder under "GamePlay" (and the components its templates use).
+// Registers the builder under "GamePlay" and "Creative" (the match of a creative-mode session),
+// and the components its templates use.
 void RegisterGamePlayScene(SceneManager& scenes, GamePlayContent content);
 
 // Builds the match into `scene` now; the builder registered above calls it.
