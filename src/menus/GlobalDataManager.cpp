@@ -164,4 +164,19 @@ void GlobalDataManager::ClearData() {
     _globalData = bopper::GlobalData{};
 }
 
+void GlobalDataManager::SetSongCheck(SongCheck check) {
+    _songCheck = std::move(check);
+    _unavailable.clear();
+}
+
+const std::string& GlobalDataManager::SongUnavailableReason(const std::string& songId) {
+    auto found = _unavailable.find(songId);
+    if (found == _unavailable.end()) {
+        std::string reason = _songCheck ? _songCheck(songId) : std::string();
+        if (!reason.empty()) Log::Warning("[GlobalDataManager] | " + songId + " cannot be played: " + reason);
+        found = _unavailable.emplace(songId, std::move(reason)).first;
+    }
+    return found->second;
+}
+
 }  // namespace bopper

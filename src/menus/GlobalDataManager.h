@@ -13,7 +13,10 @@
 #include "menus/StorySongModel.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +40,13 @@ public:
     const std::vector<StorySongModel>& StoryModeDataList() const { return _storyModeDataList; }
     // The first listed song with this id (exact); null when none is listed.
     const SongSelectionModel* FindSong(std::string_view id) const;
+
+    // Says why a song cannot be played — one line: its chart or music missing or broken — or
+    // nothing when it can. Set by the run that knows where the charts are; none: every song plays.
+    using SongCheck = std::function<std::string(const std::string& songId)>;
+    void SetSongCheck(SongCheck check);
+    // The check's answer for a listed song, asked once per id and kept; empty when it plays.
+    const std::string& SongUnavailableReason(const std::string& songId);
 
     bopper::GlobalData& GlobalData() { return _globalData; }
     bopper::SessionData& SessionData() { return _sessionData; }
@@ -84,6 +94,8 @@ private:
                         bool whole);
 
     std::optional<bopper::FirebaseConfigManager> _firebaseConfig;
+    SongCheck _songCheck;
+    std::map<std::string, std::string, std::less<>> _unavailable;
     std::vector<SongSelectionModel> _songSelectionDataList;
     std::vector<StorySongModel> _storyModeDataList;
     bopper::GlobalData _globalData;
