@@ -203,7 +203,7 @@ int Play(const PlayOptions& options) {
 
     bool left = false;
     if (menus) {
-        RegisterEntryScene(engine.GetSceneManager());
+        RegisterEntryScene(engine.GetSceneManager(), {content.resources, content.store});
     } else {
         engine.GetSceneManager().RegisterScene("Entry", [&](Scene&) {
             left = true;

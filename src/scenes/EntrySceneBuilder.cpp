@@ -16,6 +16,7 @@
 #include "scenes/DevToolPanel.h"
 #include "scenes/PanelParts.h"
 #include "scenes/RatingPrompt.h"
+#include "scenes/SpriteContent.h"
 
 #include <string>
 
@@ -47,11 +48,13 @@ SceneObject& MakeMenuScreen(SceneObject& parent, const char* name, const char* t
 
 }  // namespace
 
-void RegisterEntryScene(SceneManager& scenes) {
-    scenes.RegisterScene("Entry", [](Scene& scene) { BuildEntryScene(scene); });
+void RegisterEntryScene(SceneManager& scenes, EntrySceneContent content) {
+    LoadSpriteContent(content.resources, content.store);
+    scenes.RegisterScene("Entry", [content](Scene& scene) { BuildEntryScene(scene, content); });
 }
 
-void BuildEntryScene(Scene& scene) {
+void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
+    (void)content;  // the menus' pictures come from its store
     // The controller is wired while inactive, so it first wakes with every field set.
     SceneObject& controller = scene.CreateObject("EntryScene");
     controller.SetActive(false);

@@ -12,15 +12,25 @@
 //   "BtnBack" (shown on the three menu screens), "Rating" (the prompt), "DevTool" (the panel).
 #pragma once
 
+#include "engine/assets/AssetStore.h"
+#include "engine/resources/Resources.h"
+
 namespace bopper {
 
 class Scene;
 class SceneManager;
 
-// Registers the builder under "Entry".
-void RegisterEntryScene(SceneManager& scenes);
+// What the menus take from the run: the asset roots and the store holding the game's pictures.
+// Both must outlive every load of the scene.
+struct EntrySceneContent {
+    const Resources& resources;
+    AssetStore& store;
+};
+
+// Registers the builder under "Entry" and loads the game's pictures into the store.
+void RegisterEntryScene(SceneManager& scenes, EntrySceneContent content);
 
 // Builds the menus into `scene` now; the builder registered above calls it.
-void BuildEntryScene(Scene& scene);
+void BuildEntryScene(Scene& scene, const EntrySceneContent& content);
 
 }  // namespace bopper

@@ -47,6 +47,7 @@ struct EntrySceneTest : ::testing::Test {
     std::unique_ptr<Settings> settings = Settings::Open(folder.Path());
     StoredSettings::Scope bound{*settings};
     Resources resources;
+    AssetStore store;
     HeadlessPlatform platform;
     Engine engine{platform};
     ScreenInput hands{platform, engine};
@@ -57,7 +58,7 @@ struct EntrySceneTest : ::testing::Test {
     void SetUp() override {
         resources.AddRoot(BOPPER_ASSETS);
         services = CreateServicesObject(engine.GetSceneManager(), resources);
-        RegisterEntryScene(engine.GetSceneManager());
+        RegisterEntryScene(engine.GetSceneManager(), {resources, store});
         for (const char* name : {"GamePlay", "Creative"})
             engine.GetSceneManager().RegisterScene(name, [this, name](Scene&) { matchLoads.push_back(name); });
     }
