@@ -150,20 +150,39 @@ TTF_Font* SdlRenderBackend::FontOf(int pixels) {
 SdlRenderBackend::Label* SdlRenderBackend::LabelOf(const DrawCommand& command) {
     Label& label = _labels[command.source];
     label.usedFrame = _frame;
-    if (label.texture && label.pixels == command.fontPixels && label.text == command.text) return &label;
+    const Rect bounds = command.Bounds();
+    const float scale = command.textScale > 0.0f ? command.textScale : 1.0f;
+    const int boxWidth = std::max(1, static_cast<int>(std::floor(bounds.width / scale)));
+    const int boxHeight = std::max(1, static_cast<int>(std::floor(bounds.height / scale)));
+    if (label.texture && label.pixels == command.fontPixels && label.boxWidth == boxWidth &&
+        label.boxHeight == boxHeight && label.text == command.text)
+        return &label;
     if (label.texture) SDL_DestroyTexture(label.texture);
     label.texture = nullptr;
     label.text.assign(command.text);
     label.pixels = command.fontPixels;
-    TTF_Font* font = FontOf(command.fontPixels);
-    if (!font) return nullptr;
-    const Rect bounds = command.Bounds();
-    const float scale = command.textScale > 0.0f ? command.textScale : 1.0f;
-    const auto wrap = static_cast<Uint32>(std::max(1.0f, std::floor(bounds.width / scale)));
-    TTF_SetFontWrappedAlign(font, command.align == DrawCommand::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : command.align == DrawCommand::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    label.boxWidth = boxWidth;
+    label.boxHeight = boxHeight;
+    const auto align = command.align == DrawCommand::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                       : command.align == DrawCommand::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER;
+    // Words wrap at the box's width; text still taller or wider than its box (a long title, a
+    // word wider than the box) is set in smaller type until it fits, down to a third of its size.
+    // What then still does not fit is shrunk as a whole when drawn: no label spills out of its box.
+    const int smallest = std::max(6, command.fontPixels / 3);
+    SDL_Surface* surface = nullptr;
+    for (int pixels = std::max(1, command.fontPixels);;) {
+        TTF_Font* font = FontOf(pixels);
+        if (!font) break;
+        TTF_SetFontWrappedAlign(font, align);
+        SDL_Surface* tried = TTF_RenderUTF8_Blended_Wrapped(font, label.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                            static_cast<Uint32>(boxWidth));
+        if (!tried) break;
+        if (surface) SDL_FreeSurface(surface);
+        surface = tried;
+        if ((surface->w <= boxWidth && surface->h <= boxHeight) || pixels <= smallest) break;
+        pixels = std::max(smallest, pixels * 7 / 8);
+    }
     if (!surface) return nullptr;
     label.texture = SDL_CreateTextureFromSurface(_renderer, surface);
     label.width = surface->w;
@@ -263,7 +282,12 @@ void SdlRenderBackend::DrawText(const DrawCommand& command) {
         SDL_RenderDrawRectF(_renderer, &box);
         return;
     }
-    const float w = static_cast<float>(label->width) * scale, h = static_cast<float>(label->height) * scale;
+    float w = static_cast<float>(label->width) * scale, h = static_cast<float>(label->height) * scale;
+    if (w > bounds.width || h > bounds.height) {
+        const float shrink = std::min(bounds.width / w, bounds.height / h);
+        w *= shrink;
+        h *= shrink;
+    }
     float x = bounds.x + (bounds.width - w) * 0.5f;
     if (command.align == DrawCommand::Align::Left) x = bounds.x;
     if (command.align == DrawCommand::Align::Right) x = bounds.x + bounds.width - w;

@@ -57,6 +57,9 @@ private:
     struct Label {
         std::string text;
         int pixels = 0;
+        // The box the words were fitted to, in the label's own pixels.
+        int boxWidth = 0;
+        int boxHeight = 0;
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;

@@ -335,5 +335,40 @@ TEST_F(OffscreenTest, PixelsShowSpritesPlaceholdersAndText) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+TEST_F(OffscreenTest, TextNeverSpillsOutOfItsBox) {
+    World world;
+    OffscreenTarget target(480, 270);  // a quarter of the reference canvas
+    ASSERT_TRUE(target.IsValid());
+    FrameRenderer frames(world.engine, target.Renderer(), resources, 480, 270);
+    if (frames.Backend().FontPath().empty()) GTEST_SKIP() << "no font on this machine";
+    SceneObject& root = world.engine.GetSceneManager().CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    SceneObject& label = root.CreateChild("Label");
+    auto& rect = label.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.sizeDelta = {800.0f, 120.0f};  // pixels 140..340 across, 120..150 down
+    auto& text = label.AddComponent<Text>();
+    text.color = Color::White();
+    text.fontSize = 100;
+
+    // Many words (more lines than fit), and one word far wider than the box.
+    for (const char* words : {"A title far too long for the card it is written on, in big letters",
+                              "Supercalifragilisticexpialidocious"}) {
+        text.text = words;
+        world.engine.StepFrame();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 270; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                const auto p = target.PixelAt(x, y);
+                const bool bright = p.r > 128 && p.g > 128;
+                const bool in = x >= 139 && x <= 341 && y >= 119 && y <= 151;
+                (in ? inside : outside) += bright;
+            }
+        }
+        EXPECT_GT(inside, 50) << words;
+        EXPECT_EQ(outside, 0) << words;
+    }
+}
+
 }  // namespace
 }  // namespace bopper
