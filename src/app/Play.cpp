@@ -103,7 +103,10 @@ int Play(const PlayOptions& options) {
         return BadInput("play: --fps must be " + std::to_string(RunLimits::kMinFps) + " to " +
                         std::to_string(RunLimits::kMaxFps));
     if (options.width < 16 || options.height < 16) return BadInput("play: the size must be at least 16 x 16");
-    if (options.screenshot && !(options.screenshotAt >= 0.0 && std::isfinite(options.screenshotAt)))
+    // A screenshot of the menus is taken at a time after they open; one of a match at a song time.
+    const bool menuShot = options.menus && options.screen && options.screenshot;
+    const double shotAt = options.screenshotAt.value_or(menuShot ? 1.5 : 10.0);
+    if (options.screenshot && !(shotAt >= 0.0 && std::isfinite(shotAt) && shotAt <= RunLimits::kMaxMusicSeconds))
         return BadInput("play: --at must be a song time of 0 s or more");
     if (std::string why; options.screenshot && !CanWrite(*options.screenshot, why))
         return BadInput("play: cannot write the screenshot " + options.screenshot->string() + ": " + why);
@@ -130,9 +133,9 @@ int Play(const PlayOptions& options) {
     }
     if (chart->inst && chart->inst->Length() > RunLimits::kMaxMusicSeconds)
         return finish(BadInput("play: the music of " + song + " is longer than two hours"), "the music is too long");
-    if (options.screenshot && chart->inst && options.screenshotAt > chart->inst->Length() - kSongEndsBefore) {
+    if (options.screenshot && !menuShot && chart->inst && shotAt > chart->inst->Length() - kSongEndsBefore) {
         char line[160];
-        std::snprintf(line, sizeof line, "play: --at %g s is past the end of %s (it ends at %.1f s)", options.screenshotAt,
+        std::snprintf(line, sizeof line, "play: --at %g s is past the end of %s (it ends at %.1f s)", shotAt,
                       song.c_str(), chart->inst->Length() - kSongEndsBefore);
         return finish(BadInput(line), "no screenshot: --at is past the song's end");
     }
@@ -141,6 +144,7 @@ int Play(const PlayOptions& options) {
 
     // The window, unless asked not to or there is no display: then headless, playing itself.
     std::unique_ptr<SdlPlatform> window;
+    std::string whyNoWindow;
     bool autoplay = options.autoplay;
     if (!options.headless) {
         SdlPlatformOptions windowOptions;
@@ -150,12 +154,26 @@ int Play(const PlayOptions& options) {
         windowOptions.audioBufferFrames = SdlAudioDevice::BufferFramesSetting(*settings);
         std::string why;
         window = SdlPlatform::Open(windowOptions, &why);
-        if (!window) {
+        if (!window && !options.menus) {
             std::cout << "bopper: " << why << "; playing " << song << " headless with autoplay" << std::endl;
             autoplay = true;
         }
+        if (!window && options.menus) whyNoWindow = why;
     }
     const bool headless = !window;
+    // The menus need a window; headless they open only to draw a screenshot of a screen. A
+    // player who has not met them yet (a first launch) gets the tutorial instead, on autoplay.
+    const bool menus = options.menus && (window || menuShot);
+    if (options.menus && !menus) {
+        const std::string why = whyNoWindow.empty() ? "--headless was given" : whyNoWindow;
+        if (options.screen || settings->GetInt("isFirstLaunch", 0) == 1) {
+            std::cout << "bopper: the menus need a window (" << why
+                      << "); `bopper play --song NAME` plays a song headless" << std::endl;
+            return finish(1, "the menus need a window");
+        }
+        std::cout << "bopper: " << why << "; playing " << song << " headless with autoplay" << std::endl;
+        autoplay = true;
+    }
     struct Restore {
         ~Restore() { DevTool::OverrideAutoPlayForThisRun(std::nullopt); }
     } restore;
@@ -196,14 +214,13 @@ int Play(const PlayOptions& options) {
     services.ads->SetSink(&content.noAds);
     // In a window, `bopper` alone opens the menus, which build their own sessions; a run for one
     // song ends when the match leaves for the menus.
-    const bool menus = options.menus && window;
     if (!menus) StartOneSongSession(services.globalData->SessionData(), song, choice.difficulty);
     // A run that plays itself for the command line leaves the player's progress as it was.
     services.globalData->SetKeepsProgress(!autoplay);
 
     bool left = false;
     if (menus) {
-        RegisterEntryScene(engine.GetSceneManager(), {content.resources, content.store});
+        RegisterEntryScene(engine.GetSceneManager(), {content.resources, content.store, options.screen});
     } else {
         engine.GetSceneManager().RegisterScene("Entry", [&](Scene&) {
             left = true;
@@ -224,9 +241,22 @@ int Play(const PlayOptions& options) {
     match.gameState->AddListener(GameState::Start,
                                  Delegate<void()>::FromCallable(&watching, &started, [&] { started = true; }, watching.Token()));
     // After the frame is drawn: the progress line, and the screenshot once its time has come.
+    auto takeShot = [&] {
+        if (!frames) {
+            frames.emplace(engine, offscreen->Renderer(), content.resources, options.width, options.height, options.font);
+            frames->Render();
+        }
+        shot = true;
+        shotFailed = !frames->Backend().SavePng(*options.screenshot);
+        engine.GetApplication().Quit();
+    };
     engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &nextProgress, [&] {
         if (window) window->SetTextInput(engine.GetInput().WantsTextInput());
         if (offscreen && !frames) undrawn.Build(engine, options.width, options.height);
+        if (menuShot) {
+            if (!shot && engine.GetTime().unscaledTime >= shotAt) takeShot();
+            return;
+        }
         if (!started) return;
         const double songTime = match.songTime();
         if (headless && songTime >= nextProgress) {
@@ -234,21 +264,13 @@ int Play(const PlayOptions& options) {
             std::fflush(stdout);
             nextProgress += kProgressEvery;
         }
-        if (options.screenshot && !shot && songTime >= options.screenshotAt) {
-            if (!frames) {
-                frames.emplace(engine, offscreen->Renderer(), content.resources, options.width, options.height, options.font);
-                frames->Render();
-            }
-            shot = true;
-            shotFailed = !frames->Backend().SavePng(*options.screenshot);
-            engine.GetApplication().Quit();
-        }
+        if (options.screenshot && !shot && songTime >= shotAt) takeShot();
     }, watching.Token()));
 
     engine.GetSceneManager().LoadScene(menus ? "Entry" : "GamePlay");
     if (headless) {
         // The song with its ready delay and countdown, with room to spare.
-        const double length = chart->inst ? chart->inst->Length() : 0.0;
+        const double length = menuShot ? shotAt : chart->inst ? chart->inst->Length() : 0.0;
         const auto limit = static_cast<std::int64_t>(std::ceil((length + 60.0) * options.fps));
         while (!engine.GetApplication().IsQuitRequested() && !result && engine.GetTime().frameCount < limit) {
             engine.StepFrame();
@@ -263,11 +285,20 @@ int Play(const PlayOptions& options) {
     }
 
     if (options.screenshot) {
+        if (!shot && menuShot) {
+            std::cerr << "play: the menus were closed before " << shotAt << " s; no screenshot\n";
+            return finish(1, "no screenshot: the menus were closed before its time");
+        }
         if (!shot) {
-            std::cerr << "play: the song ended before " << options.screenshotAt << " s; no screenshot\n";
+            std::cerr << "play: the song ended before " << shotAt << " s; no screenshot\n";
             return finish(1, "no screenshot: the song ended before its time");
         }
         if (shotFailed) return finish(1, "the screenshot could not be written");
+        if (menuShot) {
+            std::cout << "screenshot: " << options.screenshot->string() << " of the " << ScreenTypeName(*options.screen)
+                      << " screen" << std::endl;
+            return finish(0, "screenshot: " + options.screenshot->string());
+        }
         std::cout << "screenshot: " << options.screenshot->string() << " at " << match.songTime() << " s" << std::endl;
         return finish(0, "screenshot: " + options.screenshot->string());
     }

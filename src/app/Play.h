@@ -4,6 +4,8 @@
 // headless, only the frame of the shot is drawn.
 #pragma once
 
+#include "menus/ScreenType.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,16 +22,21 @@ struct PlayOptions {
     int height = 720;
     // Headless: frames per second of the virtual clock, 1 to 1000.
     int fps = 60;
-    // Write the frame at this song time as a PNG and exit.
+    // Write the frame at this song time as a PNG and exit (with `screen`: at this many seconds
+    // after the menus opened, 1.5 when not given).
     std::optional<std::filesystem::path> screenshot;
-    double screenshotAt = 10.0;
+    std::optional<double> screenshotAt;
     std::optional<std::filesystem::path> dataDir;  // the player's data folder when absent
     std::filesystem::path font;                    // empty: a system font
     std::filesystem::path assets;
     std::filesystem::path generatedAssets;
     // `bopper` alone: in a window the run opens the menus (the "Entry" scene) and lasts until the
-    // window is closed; without a window it plays the song as above.
+    // window is closed. Without a window it plays the song as above on a first launch (the player
+    // has not met the menus yet); later it says that the menus need a window.
     bool menus = false;
+    // The menus open on this screen instead of their first one, leaving the first-launch state as
+    // it is; with `screenshot`, headless too.
+    std::optional<ScreenType> screen;
 };
 
 // The process exit code: 0 after the song (or when the player left it), 1 when the run failed,

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     // Playing: `bopper play --song NAME`, or `bopper` alone for the Tutorial; the window options
     // apply to both.
     bopper::PlayOptions play;
-    std::string playDataDir, screenshot;
+    std::string playDataDir, screenshot, screen;
+    double screenshotAt = 10.0;
     CLI::App* playCommand = app.add_subcommand("play", "Play one song (default: the Tutorial)");
     playCommand->add_option("--song", play.song, "Song (any case; `bopper songs` lists them)")->capture_default_str();
     playCommand->add_option("--difficulty", play.difficulty, "easy, normal or hard (any case)")->capture_default_str();
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         on->add_flag("--autoplay", play.autoplay, "The player's arrows play themselves, for this run only");
         on->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles)");
         on->add_option("--screenshot", screenshot, "Write the frame at --at seconds of song time as a PNG, then exit");
-        on->add_option("--at", play.screenshotAt, "Song time of the screenshot, in seconds")->capture_default_str();
+        on->add_option("--at", screenshotAt, "Song time of the screenshot, in seconds (menus: seconds after they open, 1.5)")
+            ->capture_default_str();
         on->add_option("--width", play.width, "Window or screenshot width in pixels")->capture_default_str();
         on->add_option("--height", play.height, "Window or screenshot height in pixels")->capture_default_str();
         on->add_option("--fps", play.fps, "Headless: frames per second of the virtual clock, 1 to 1000")
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
         on->add_option("--data-dir", playDataDir, "Data folder (default: the player's own)");
         on->add_option("--font", play.font, "TrueType font for the labels (default: a system font)");
     }
+
+    app.add_option("--screen", screen,
+                   "Open the menus on this screen: Entry, StoryMode, SongSelectionMode or Creative (with --screenshot, "
+                   "headless too)");
 
     try {
         app.parse(argc, argv);
@@ -84,10 +90,24 @@ int main(int argc, char** argv) {
     }
 
     if (!screenshot.empty()) play.screenshot = screenshot;
+    if (app.get_option("--screen")->count() > 0) {
+        play.screen = bopper::ScreenTypeNamed(screen);
+        if (!play.screen || *play.screen == bopper::ScreenType::Loading) {
+            std::cerr << "bopper: --screen must be Entry, StoryMode, SongSelectionMode or Creative\n";
+            return 2;
+        }
+    }
+    bool atGiven = false;
+    for (CLI::App* on : {&app, playCommand}) atGiven = atGiven || on->get_option("--at")->count() > 0;
+    if (atGiven || !play.screen) play.screenshotAt = screenshotAt;
     if (!playDataDir.empty()) play.dataDir = playDataDir;
     play.assets = assets;
-    // `bopper` alone opens the menus; a screenshot run still plays its one song.
-    play.menus = !playCommand->parsed() && !play.screenshot;
+    // `bopper` alone opens the menus; a screenshot run plays its one song unless it names a screen.
+    play.menus = !playCommand->parsed() && (!play.screenshot || play.screen);
+    if (playCommand->parsed() && play.screen) {
+        std::cerr << "bopper: --screen opens the menus; it does not go with play\n";
+        return 2;
+    }
     play.generatedAssets = BOPPER_GENERATED_ASSETS_DIR;
     return bopper::CommandBoundary::Run("play", [&] { return bopper::Play(play); });
 }

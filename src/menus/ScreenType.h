@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace bopper {
 
@@ -12,5 +14,25 @@ enum class ScreenType : std::int32_t {
     SongSelectionMode = 3,
     Creative = 4,
 };
+
+// "Loading", "Entry", "StoryMode", "SongSelectionMode", "Creative"; empty outside the enumeration.
+constexpr std::string_view ScreenTypeName(ScreenType type) {
+    switch (type) {
+        case ScreenType::Loading: return "Loading";
+        case ScreenType::Entry: return "Entry";
+        case ScreenType::StoryMode: return "StoryMode";
+        case ScreenType::SongSelectionMode: return "SongSelectionMode";
+        case ScreenType::Creative: return "Creative";
+    }
+    return {};
+}
+
+// The screen with this name (exact); none for another word.
+constexpr std::optional<ScreenType> ScreenTypeNamed(std::string_view name) {
+    for (ScreenType type : {ScreenType::Loading, ScreenType::Entry, ScreenType::StoryMode,
+                            ScreenType::SongSelectionMode, ScreenType::Creative})
+        if (ScreenTypeName(type) == name) return type;
+    return std::nullopt;
+}
 
 }  // namespace bopper

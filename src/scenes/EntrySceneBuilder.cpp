@@ -54,7 +54,6 @@ void RegisterEntryScene(SceneManager& scenes, EntrySceneContent content) {
 }
 
 void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
-    (void)content;  // the menus' pictures come from its store
     // The controller is wired while inactive, so it first wakes with every field set.
     SceneObject& controller = scene.CreateObject("EntryScene");
     controller.SetActive(false);
@@ -145,10 +144,12 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     entry.optionVibrationGoj = &panel;
     entry.btnBack = &back.GetSceneObject();
     // Until a start-up sequence of its own runs, the lists come from the built-in configuration.
-    entry.startUpSequence = [](EntryScene& self) {
+    entry.startUpSequence = [firstScreen = content.firstScreen](EntryScene& self) {
         GlobalDataManager* data = GlobalDataManager::Instance();
         if (data && !data->HasFirebaseConfig()) data->SetFirebaseConfig();
-        self.ShowFirstScreen();
+        if (!firstScreen) return self.ShowFirstScreen();
+        self.ShowScreen(*firstScreen);
+        self.SetupVibrationView();
     };
     controller.SetActive(true);
 }

@@ -14,17 +14,22 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/resources/Resources.h"
+#include "menus/ScreenType.h"
+
+#include <optional>
 
 namespace bopper {
 
 class Scene;
 class SceneManager;
 
-// What the menus take from the run: the asset roots and the store holding the game's pictures.
-// Both must outlive every load of the scene.
+// What the menus take from the run: the asset roots and the store holding the game's pictures
+// (both must outlive every load of the scene), and a screen to open on in place of the first one
+// (for a screenshot of it; the first-launch state is left as it is).
 struct EntrySceneContent {
     const Resources& resources;
     AssetStore& store;
+    std::optional<ScreenType> firstScreen = std::nullopt;
 };
 
 // Registers the builder under "Entry" and loads the game's pictures into the store.

@@ -116,6 +116,8 @@ TEST_F(CommandLineTest, ARunPastItsBoundsIsRefusedAtOnce) {
         {{"simulate", "--chart", Fixture("endless_hold_normal.json").string()}, "ends at 999999996.904 s, past the 7200 s (2 hours) a chart may last"},
         {{"play", "--headless", "--fps", "1000000000"}, "play: --fps must be 1 to 1000\n"},
         {{"--headless", "--fps", "1001"}, "play: --fps must be 1 to 1000\n"},
+        {{"--screen", "Loading", "--headless"}, "bopper: --screen must be Entry, StoryMode, SongSelectionMode or Creative\n"},
+        {{"--screen", "storymode", "--headless"}, "bopper: --screen must be Entry, StoryMode, SongSelectionMode or Creative\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());

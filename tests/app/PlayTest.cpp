@@ -163,6 +163,49 @@ TEST_F(PlayTest, AnUndrawnRunLaysTheMatchOutForTheShotsShape) {
     EXPECT_GT(grey, 200) << "no lane targets near the top of the right half";
 }
 
+// Headless, the menus open only to draw a screen; a player who has met them is told they need a
+// window, and nothing stored changes either way.
+TEST_F(PlayTest, TheMenusNeedAWindowButAScreenIsDrawnHeadless) {
+    Settings::Open(data.Path())->SetInt("isFirstLaunch", 1);
+    PlayOptions options = Options();
+    options.menus = true;
+    const PlayRun refused = Run(options);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.out.find("bopper: the menus need a window (--headless was given)"), std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("progress:"), std::string::npos);
+
+    TemporaryFolder fresh{"bopper-play-fresh"};
+    for (const auto& [screen, name] : {std::pair{ScreenType::Entry, "Entry"}, {ScreenType::StoryMode, "StoryMode"},
+                                       {ScreenType::SongSelectionMode, "SongSelectionMode"},
+                                       {ScreenType::Creative, "Creative"}}) {
+        SCOPED_TRACE(name);
+        options.dataDir = fresh.Path();
+        options.screen = screen;
+        options.screenshot = fresh.Path() / (std::string(name) + ".png");
+        options.width = 480;
+        options.height = 270;
+        const PlayRun run = Run(options);
+        ASSERT_EQ(run.code, 0) << run.err << run.out;
+        EXPECT_NE(run.out.find(std::string("of the ") + name + " screen"), std::string::npos) << run.out;
+        SDL_Surface* loaded = IMG_Load(options.screenshot->string().c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->w, 480);
+        // A drawn menu: buttons and words, not one flat colour.
+        const auto* pixels = static_cast<const Uint32*>(shot->pixels);
+        const int count = shot->w * shot->h;
+        int differing = 0;
+        for (int i = 0; i < count; ++i) differing += pixels[i] != pixels[0];
+        SDL_FreeSurface(shot);
+        EXPECT_GT(differing, count / 50);
+    }
+    // Drawing the Entry screen on a first launch did not use up the tutorial.
+    EXPECT_EQ(Settings::Open(fresh.Path())->GetInt("isFirstLaunch", 0), 0);
+}
+
 TEST_F(PlayTest, ASongWhoseMusicCannotBePlayedDoesNotStart) {
     // The built-in content, with the Tutorial's music replaced by something that is not sound.
     TemporaryFolder overlay{"bopper-play-assets"};
