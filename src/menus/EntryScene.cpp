@@ -58,13 +58,26 @@ void EntryScene::OnDisable() {
     tweens.KillAll();
 }
 
+ScreenType EntryScene::StoredLastScreen() {
+    const int stored = StoredSettings::GetInt(kOwner, StoredKeys::lastScreen, static_cast<int>(ScreenType::Entry));
+    if (stored >= static_cast<int>(ScreenType::Entry) && stored <= static_cast<int>(ScreenType::Creative))
+        return static_cast<ScreenType>(stored);
+    StoredSettings::ReportBadValue(kOwner, StoredKeys::lastScreen, "names no menu screen; it reads as Entry");
+    return ScreenType::Entry;
+}
+
 void EntryScene::Start() {
     GlobalDataManager* data = GlobalDataManager::Instance();
     if (data && !data->IsFirstLoadingGame()) {
         ShowFirstScreen();
         return;
     }
-    if (data) data->SetIsFirstLoadingGame(false);
+    if (data) {
+        data->SetIsFirstLoadingGame(false);
+        // A new process: once the tutorial has been played, the menus open where the last session
+        // was built (a session of this process has already set its own).
+        if (isFirstLaunch() && data->SessionData().Mode == ScreenType::Entry) data->SessionData().Mode = StoredLastScreen();
+    }
     ShowScreen(ScreenType::Loading);
     if (startUpSequence)
         startUpSequence(*this);
@@ -171,6 +184,7 @@ SessionData* EntryScene::NewSession(ScreenType mode, const std::string& title, S
     SessionData& session = data->SessionData();
     session.ClearSession();
     session.Mode = mode;
+    StoredSettings::SetInt(StoredKeys::lastScreen, static_cast<int>(mode));
     session.SetTitle(title);
     session.songMode = songMode;
     return &session;
