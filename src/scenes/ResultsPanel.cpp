@@ -13,16 +13,16 @@
 namespace bopper {
 namespace {
 
-constexpr Vector2 kSize{500.0f, 560.0f};
+constexpr Vector2 kSize{460.0f, 560.0f};
 constexpr float kRowHeight = 38.0f;
 
 // A row of the card: its caption on the left, its figure on the right.
 Text& Row(SceneObject& card, const char* name, const char* caption, float y, SceneObject** rowObject = nullptr) {
     SceneObject& row = PanelParts::Child(card, name);
     PanelParts::Place(row, {0.5f, y}, {kSize.x - 60.0f, kRowHeight});
-    Text& label = PanelParts::Label(row, "Name", {0.3f, 0.5f}, {260.0f, kRowHeight}, caption, 30);
+    Text& label = PanelParts::Label(row, "Name", {0.28f, 0.5f}, {220.0f, kRowHeight}, caption, 30);
     label.alignment = Text::Alignment::Left;
-    Text& value = PanelParts::Label(row, "Value", {0.75f, 0.5f}, {200.0f, kRowHeight}, "", 30);
+    Text& value = PanelParts::Label(row, "Value", {0.8f, 0.5f}, {160.0f, kRowHeight}, "", 30);
     value.alignment = Text::Alignment::Right;
     if (rowObject) *rowObject = &row;
     return value;
@@ -35,7 +35,7 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
     SceneObject& root = PanelParts::Child(parent, "ResultsPanel");
     // Inactive while wired, so the panel first wakes with every field set.
     root.SetActive(false);
-    PanelParts::Place(root, {0.835f, 0.5f}, kSize);
+    PanelParts::Place(root, {0.86f, 0.5f}, kSize);
     built.root = &root;
 
     SceneObject& card = PanelParts::Child(root, "Card");
@@ -47,8 +47,8 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
 
     auto& panel = root.AddComponent<SessionResultsPanel>();
     panel.card = &card;
-    PanelParts::Label(card, "Heading", {0.5f, 0.935f}, {440.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
-    panel.title = &PanelParts::Label(card, "Title", {0.5f, 0.85f}, {440.0f, 50.0f}, "", 36);
+    PanelParts::Label(card, "Heading", {0.5f, 0.935f}, {400.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
+    panel.title = &PanelParts::Label(card, "Title", {0.5f, 0.85f}, {400.0f, 50.0f}, "", 36);
     float y = 0.765f;
     const float step = 0.072f;
     panel.score = &Row(card, "Score", "Score", y);
@@ -58,7 +58,7 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
         panel.counts[i] = &Row(card, judgements[i], judgements[i], y -= step);
     panel.combo = &Row(card, "Combo", "Longest combo", y -= step);
     panel.best = &Row(card, "Best", "Best", y -= step, &panel.bestRow);
-    PanelParts::Label(card, "Hint", {0.5f, 0.045f}, {440.0f, 36.0f}, "Click to close", 24,
+    PanelParts::Label(card, "Hint", {0.5f, 0.045f}, {400.0f, 36.0f}, "Click to close", 24,
                       {0.75f, 0.72f, 0.85f, 1.0f});
     built.panel = &panel;
     root.SetActive(true);

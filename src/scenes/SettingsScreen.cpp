@@ -69,7 +69,7 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
         row.value = &PanelParts::Label(root, name + "Value", {0.79f, y}, {160.0f, 70.0f}, "", 36);
         row.up = &PanelParts::MakeButton(root, name + "Up", {0.86f, y}, {100.0f, 80.0f}, "+");
     }
-    menu.fullscreen = &PanelParts::MakeToggle(root, "Fullscreen", {0.755f, 0.44f}, "Fullscreen");
+    menu.fullscreen = &PanelParts::MakeToggle(root, "Fullscreen", {0.755f, 0.45f}, "Fullscreen");
     menu.vibration = &PanelParts::MakeToggle(root, "Vibration", {0.755f, 0.345f}, "Vibration");
     PanelParts::Label(root, "BufferCaption", {0.755f, 0.255f}, {760.0f, 60.0f}, "Audio buffer (next launch)", 34);
     for (std::size_t i = 0; i < SettingsMenu::kBufferChoices.size(); ++i) {
