@@ -148,7 +148,7 @@ void SettingsMenu::TakeKey(Key key) {
         return;
     }
     Log::Info("[SettingsMenu] | " + LaneName(lane) + " key " + std::to_string(slot + 1) + " is now " + name);
-    EndCapture(LaneName(lane) + ": " + name);
+    EndCapture("Lane " + std::to_string(lane + 1) + ": " + name);
 }
 
 void SettingsMenu::EndCapture(std::string text) {

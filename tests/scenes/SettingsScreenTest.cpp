@@ -101,7 +101,7 @@ TEST_F(SettingsScreenTest, ARebindingIsStoredAtOnceAndTheMatchsLaneInputPlaysWit
     run.Press(Key::G);
     EXPECT_FALSE(Menu().IsCapturing());
     EXPECT_EQ(Caption("Lane2Primary"), "G");
-    EXPECT_EQ(Message(), "lane 2: G");
+    EXPECT_EQ(Message(), "Lane 2: G");
     EXPECT_EQ(StoredKey(1, 0), "G");
     EXPECT_TRUE(run.Shown("Settings")) << "the key pressed neither closed nor pressed anything";
 
