@@ -2,6 +2,7 @@
 #include "menus/EntryScene.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "menus/SessionData.h"
 #include "menus/StoredKeys.h"
 #include "services/StoredSettings.h"
+#include "stage/VolumeSettings.h"
 
 #include <utility>
 
@@ -36,7 +38,11 @@ bool EntryScene::VibrateStatus() {
     return data && data->GlobalData().IsVibration();
 }
 
-void EntryScene::Awake() { _instance = this; }
+void EntryScene::Awake() {
+    _instance = this;
+    // The menus' own sounds at the player's volumes from the first frame.
+    VolumeSettings::Apply(GetEngine().GetAudio());
+}
 
 void EntryScene::OnDestroy() {
     if (_instance == this) _instance = nullptr;

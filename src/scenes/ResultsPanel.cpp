@@ -20,9 +20,9 @@ constexpr float kRowHeight = 38.0f;
 Text& Row(SceneObject& card, const char* name, const char* caption, float y, SceneObject** rowObject = nullptr) {
     SceneObject& row = PanelParts::Child(card, name);
     PanelParts::Place(row, {0.5f, y}, {kSize.x - 60.0f, kRowHeight});
-    Text& label = PanelParts::Label(row, "Name", {0.33f, 0.5f}, {260.0f, kRowHeight}, caption, 30);
+    Text& label = PanelParts::Label(row, "Name", {0.325f, 0.5f}, {260.0f, kRowHeight}, caption, 28);
     label.alignment = Text::Alignment::Left;
-    Text& value = PanelParts::Label(row, "Value", {0.85f, 0.5f}, {120.0f, kRowHeight}, "", 30);
+    Text& value = PanelParts::Label(row, "Value", {0.825f, 0.5f}, {140.0f, kRowHeight}, "", 28);
     value.alignment = Text::Alignment::Right;
     if (rowObject) *rowObject = &row;
     return value;
