@@ -26,6 +26,7 @@
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/MatchResults.h"
+#include "menus/SettingsMenu.h"
 #include "scenes/EntrySceneBuilder.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
@@ -150,7 +151,8 @@ int Play(const PlayOptions& options) {
         SdlPlatformOptions windowOptions;
         windowOptions.width = options.width;
         windowOptions.height = options.height;
-        windowOptions.fullscreen = options.fullscreen;
+        // The settings screen's choice, unless the command line asks for fullscreen anyway.
+        windowOptions.fullscreen = options.fullscreen || SettingsMenu::StoredFullscreen();
         windowOptions.audioBufferFrames = SdlAudioDevice::BufferFramesSetting(*settings);
         std::string why;
         window = SdlPlatform::Open(windowOptions, &why);

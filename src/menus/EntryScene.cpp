@@ -2,6 +2,7 @@
 #include "menus/EntryScene.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "menus/SessionData.h"
 #include "menus/StoredKeys.h"
 #include "services/StoredSettings.h"
+#include "stage/VolumeSettings.h"
 
 #include <utility>
 
@@ -36,7 +38,11 @@ bool EntryScene::VibrateStatus() {
     return data && data->GlobalData().IsVibration();
 }
 
-void EntryScene::Awake() { _instance = this; }
+void EntryScene::Awake() {
+    _instance = this;
+    // The menus' own sounds at the player's volumes from the first frame.
+    VolumeSettings::Apply(GetEngine().GetAudio());
+}
 
 void EntryScene::OnDestroy() {
     if (_instance == this) _instance = nullptr;
@@ -58,13 +64,26 @@ void EntryScene::OnDisable() {
     tweens.KillAll();
 }
 
+ScreenType EntryScene::StoredLastScreen() {
+    const int stored = StoredSettings::GetInt(kOwner, StoredKeys::lastScreen, static_cast<int>(ScreenType::Entry));
+    if (stored >= static_cast<int>(ScreenType::Entry) && stored <= static_cast<int>(ScreenType::Creative))
+        return static_cast<ScreenType>(stored);
+    StoredSettings::ReportBadValue(kOwner, StoredKeys::lastScreen, "names no menu screen; it reads as Entry");
+    return ScreenType::Entry;
+}
+
 void EntryScene::Start() {
     GlobalDataManager* data = GlobalDataManager::Instance();
     if (data && !data->IsFirstLoadingGame()) {
         ShowFirstScreen();
         return;
     }
-    if (data) data->SetIsFirstLoadingGame(false);
+    if (data) {
+        data->SetIsFirstLoadingGame(false);
+        // A new process: once the tutorial has been played, the menus open where the last session
+        // was built (a session of this process has already set its own).
+        if (isFirstLaunch() && data->SessionData().Mode == ScreenType::Entry) data->SessionData().Mode = StoredLastScreen();
+    }
     ShowScreen(ScreenType::Loading);
     if (startUpSequence)
         startUpSequence(*this);
@@ -171,6 +190,7 @@ SessionData* EntryScene::NewSession(ScreenType mode, const std::string& title, S
     SessionData& session = data->SessionData();
     session.ClearSession();
     session.Mode = mode;
+    StoredSettings::SetInt(StoredKeys::lastScreen, static_cast<int>(mode));
     session.SetTitle(title);
     session.songMode = songMode;
     return &session;

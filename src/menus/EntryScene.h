@@ -9,7 +9,9 @@
 // switch (its button, label and the picture of each state), the option panel and the back button;
 // `startUpSequence`, run when the scene first starts in the process, which must end by calling
 // ShowFirstScreen (none: ShowFirstScreen at once).
-// Stored: "isFirstLaunch" (integer), 1 once the tutorial has been started.
+// Stored: "isFirstLaunch" (integer), 1 once the tutorial has been started; "entry.lastScreen"
+// (integer ScreenType), the screen of the last session a play command built, which the first
+// screen of a later process shows (a value naming no menu screen reads as Entry, with a warning).
 // Back keys (Escape, a controller's B) are the screens' own: each menu screen's focus presses the
 // back button, the option panel's focus closes it; the Entry and Loading screens take none.
 // Publishes: the log line "Click Tap To Play"; a medium haptic pulse when vibration is turned on.
@@ -58,6 +60,8 @@ public:
     ScreenType currentScreenType() const { return _currentScreenType; }
     // "isFirstLaunch" is 1.
     static bool isFirstLaunch();
+    // "entry.lastScreen" as a menu screen (never Loading); Entry when absent or bad.
+    static ScreenType StoredLastScreen();
     // GlobalData.IsVibration; off without a GlobalDataManager.
     static bool VibrateStatus();
 

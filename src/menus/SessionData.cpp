@@ -2,6 +2,7 @@
 #include "menus/SessionData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bopper {
 
@@ -16,7 +17,9 @@ std::string SessionData::CurrentSong() const {
 
 void SessionData::CompleteSong(std::string_view song) {
     auto it = std::find(RemainingSongs.begin(), RemainingSongs.end(), song);
-    if (it != RemainingSongs.end()) RemainingSongs.erase(it);
+    if (it == RemainingSongs.end()) return;
+    CompletedSongs.push_back(std::move(*it));
+    RemainingSongs.erase(it);
 }
 
 void SessionData::ClearSession() {
@@ -25,6 +28,7 @@ void SessionData::ClearSession() {
     SessionResults = {};
     Title.clear();
     RemainingSongs.clear();
+    CompletedSongs.clear();
     _themeModel.reset();
 }
 

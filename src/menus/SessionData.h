@@ -31,6 +31,8 @@ public:
     // songs); what the entry scene's results panel shows. A defeat adds nothing.
     MatchResults LastSongResults;
     MatchResults SessionResults;
+    // The songs finished in this session, in the order they were finished (CompleteSong).
+    std::vector<std::string> CompletedSongs;
 
     // The player, opponent and stage chosen in creative mode; none otherwise.
     const std::shared_ptr<const ThemeModel>& themeModel() const { return _themeModel; }
@@ -41,11 +43,12 @@ public:
     // the score key. "_normal" (say) when the queue is empty; the match never asks then.
     std::string CurrentSong() const;
 
-    // Removes the first entry equal to `song`; nothing when there is none.
+    // Removes the first entry equal to `song` and counts it finished; nothing when there is none.
     void CompleteSong(std::string_view song);
     // Records a finished song's results: the last song's, and added to the session's.
     void AddSongResults(const MatchResults& song);
-    // Empties the queue, the title, the score, the results and the creative choice; Mode and
+    // Empties the queue, the title, the score, the results, the finished songs and the creative
+    // choice; Mode and
     // songMode stay.
     void ClearSession();
     void SetTitle(std::string title) { Title = std::move(title); }

@@ -16,6 +16,15 @@ struct StoredKeys {
     static constexpr std::string_view SongCompletedCountForShowRating = "SongCompletedCountForShowRating";  // >= 0
     // Entry scene: 0 or 1.
     static constexpr std::string_view isFirstLaunch = "isFirstLaunch";
+    // Entry scene: the ScreenType (an integer) of the screen that built the last session, shown
+    // first by the next launch.
+    static constexpr std::string_view lastScreen = "entry.lastScreen";
+    // Settings screen: the volumes (floats, 0 to 1) and fullscreen (0 or 1). The lane keys are
+    // KeyBindings' and the sound card's buffer SdlAudioDevice's.
+    static constexpr std::string_view musicVolume = "audio.musicVolume";
+    static constexpr std::string_view voiceVolume = "audio.voiceVolume";
+    static constexpr std::string_view effectsVolume = "audio.effectsVolume";
+    static constexpr std::string_view fullscreen = "video.fullscreen";
     // Story mode: an integer index.
     static constexpr std::string_view storyModeCurSongModelIndex = "storyModeCurSongModelIndex";
     // Rating prompt: 0 or 1, and an integer count.

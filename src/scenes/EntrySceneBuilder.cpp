@@ -13,9 +13,12 @@
 #include "engine/ui/Text.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/SettingsMenu.h"
 #include "scenes/DevToolPanel.h"
 #include "scenes/PanelParts.h"
 #include "scenes/RatingPrompt.h"
+#include "scenes/ResultsPanel.h"
+#include "scenes/SettingsScreen.h"
 #include "scenes/SpriteContent.h"
 
 #include <string>
@@ -107,13 +110,14 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     // The option panel, above the Options button and clear of the mode buttons; while open its own focus takes the keys and
     // Escape closes it.
     SceneObject& panel = PanelParts::Child(entryScreen, "OptionPanel");
-    PanelParts::Place(panel, {0.17f, 0.46f}, {560.0f, 420.0f});
+    PanelParts::Place(panel, {0.17f, 0.46f}, {560.0f, 460.0f});
     panel.AddComponent<Image>().color = PanelParts::Card;
     FocusScope& panelFocus = PanelParts::Focus(panel, panel);
-    PanelParts::Label(panel, "Caption", {0.5f, 0.84f}, {560.0f, 70.0f}, "Vibration", 44);
-    Button& toggle = PanelParts::MakeButton(panel, "ToggleVibrate", {0.33f, 0.52f}, {200.0f, 110.0f}, "");
-    Text& status = PanelParts::Label(panel, "VibrateStatus", {0.72f, 0.52f}, {200.0f, 90.0f}, "OFF", 48);
-    Button& close = PanelParts::MakeButton(panel, "Close", {0.5f, 0.17f}, {300.0f, 90.0f}, "Close");
+    PanelParts::Label(panel, "Caption", {0.5f, 0.87f}, {560.0f, 70.0f}, "Vibration", 44);
+    Button& toggle = PanelParts::MakeButton(panel, "ToggleVibrate", {0.33f, 0.64f}, {200.0f, 110.0f}, "");
+    Text& status = PanelParts::Label(panel, "VibrateStatus", {0.72f, 0.64f}, {200.0f, 90.0f}, "OFF", 48);
+    Button& settingsButton = PanelParts::MakeButton(panel, "Settings", {0.5f, 0.37f}, {300.0f, 90.0f}, "Settings");
+    Button& close = PanelParts::MakeButton(panel, "Close", {0.5f, 0.13f}, {300.0f, 90.0f}, "Close");
     toggle.onClick.Add(entry.Listener<&EntryScene::OnClickToggleVibrate>());
     close.onClick.Add(entry.Listener<&EntryScene::OnBtnOptionClick>());
     panelFocus.cancelButton = &close;
@@ -127,6 +131,13 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     Button& back = PanelParts::MakeButton(safe, "BtnBack", {0.07f, 0.92f}, {200.0f, 100.0f}, "< Back");
     back.GetSceneObject().SetActive(false);
     back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
+
+    // The last session's results, beside whichever screen it came back to.
+    BuildResultsPanel(safe);
+    // The settings, over the whole entry screen and the results; closing them comes back to the
+    // option panel.
+    const SettingsScreen settings = BuildSettingsScreen(safe);
+    settingsButton.onClick.Add(settings.menu->Listener<&SettingsMenu::Open>());
 
     const RatingPrompt prompt = BuildRatingPrompt(safe);
     BuildDevToolPanel(safe, &logo);

@@ -1,15 +1,19 @@
 // EntrySceneBuilder: the "Entry" scene, which holds every menu. Its builder makes the canvas and
 // its safe area, the screens (each a group of objects with its own keyboard focus), the back
-// button, the option panel with the vibration switch, the rating prompt and the developer panel,
-// and the EntryScene controller that switches between them.
+// button, the option panel with the vibration switch, the settings screen, the last session's
+// results, the rating prompt and the developer panel, and the EntryScene controller that
+// switches between them.
 //
 // Named elements, under "Canvas/SafeArea":
 //   "Loading" (the start-up screen: "Loading/Title");
 //   "Logo" (the developer panel's hidden control, on the Entry screen);
 //   "Entry": "TapToPlay", "StoryMode", "SongSelection", "CreativeMode", "Option", "RateUs",
-//            "ShareApp", and "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus", "Close";
+//            "ShareApp", and "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus", "Settings",
+//            "Close";
 //   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back";
-//   "BtnBack" (shown on the three menu screens), "Rating" (the prompt), "DevTool" (the panel).
+//   "BtnBack" (shown on the three menu screens), "ResultsPanel" (the last session's results, see
+//   ResultsPanel.h), "Settings" (opened from the option panel, see SettingsScreen.h), "Rating"
+//   (the prompt), "DevTool" (the panel).
 #pragma once
 
 #include "engine/assets/AssetStore.h"

@@ -430,7 +430,9 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     SceneObject& voiceObject = Make(scene, "Voice", &audioObject);
     auto& audio = audioObject.AddComponent<AudioController>();
     audio.music = &musicObject.AddComponent<AudioSource>();
+    audio.music->bus = AudioBus::Music;
     audio.voice = &voiceObject.AddComponent<AudioSource>();
+    audio.voice->bus = AudioBus::Voice;
     audio.match = &match;
     musicObject.SetActive(true);
     voiceObject.SetActive(true);

@@ -2,12 +2,17 @@
 #include "stage/AudioController.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "stage/VolumeSettings.h"
 
 namespace bopper {
 
 void AudioController::Awake() {
+    // The player's volumes as stored now; the settings screen changes them while the menus play.
+    VolumeSettings::Apply(GetEngine().GetAudio());
     if (!match || !match->gameState) {
         Log::Error("[AudioController] | Awake | no match state assigned");
         return;

@@ -13,7 +13,8 @@
 // `music`, the source of the instrumental track; `voice`, the source of the vocal track (may be
 // absent); `match`, the shared match state. The clips come from the match's chart asset
 // (SongInfoAsset inst, required, and voice, may be empty) at every Start. The sources' own
-// settings (volume, loop off) are the scene's.
+// settings (volume, loop off, the music and voice buses) are the scene's; when it wakes it puts
+// the player's stored volumes (VolumeSettings) on the engine's buses.
 // Subscriptions (when it wakes, never removed): game state Start -> OnGameStart, SongEnd and
 // Die -> OnGameEnd, Pause -> OnGamePause, Resume -> OnGameResume; the match's noteInputAccuracy
 // -> OnNoteInputAccuracy; the match's playerTurn -> OnChangePlayer; the application's focus.

@@ -2,6 +2,9 @@
 // and mute — with a playback position that follows the audio device's clock (the headless one
 // moves exactly one frame per frame), so it can serve as a song clock.
 //
+// Its bus (music, voice or effects) scales it by that bus's volume in the AudioSystem, so a
+// player's volume settings reach every source of a kind at once.
+//
 // Holds: the clip it plays (shared with the song's assets) and the AudioSystem of its engine,
 // found when it wakes. Position: the seconds it was started or set at plus the device ticks that
 // have passed while it played, divided by the tick rate once, so frame n after Play reads n / fps
@@ -9,6 +12,7 @@
 // position at the end; a looping one wraps. Changing `clip` stops it; disabling it stops it.
 #pragma once
 
+#include "engine/audio/AudioBus.h"
 #include "engine/core/Component.h"
 
 #include <cstddef>
@@ -28,6 +32,8 @@ public:
     bool loop = false;
     // Silent, but the position moves on.
     bool mute = false;
+    // Which of the system's volumes scales it.
+    AudioBus bus = AudioBus::Effects;
 
     ~AudioSource() override;
 

@@ -108,6 +108,17 @@ void AudioSystem::Unregister(AudioSource& source) {
     source._system = nullptr;
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    const auto index = static_cast<std::size_t>(bus);
+    if (index >= _busVolumes.size()) return;
+    _busVolumes[index] = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
+}
+
+float AudioSystem::BusVolume(AudioBus bus) const {
+    const auto index = static_cast<std::size_t>(bus);
+    return index < _busVolumes.size() ? _busVolumes[index] : 1.0f;
+}
+
 void AudioSystem::Update() {
     for (size_t i = 0; i < _sources.size(); ++i) {
         AudioSource* source = _sources[i];
@@ -120,7 +131,8 @@ void AudioSystem::Update() {
         voice.clip = source->_playing;
         voice.position = source->PlaybackPosition();
         voice.generation = source->_generation;
-        voice.gain = source->mute || !(source->volume > 0.0f) ? 0.0f : std::min(source->volume, 1.0f);
+        const float volume = source->volume * BusVolume(source->bus);
+        voice.gain = source->mute || !(volume > 0.0f) ? 0.0f : std::min(volume, 1.0f);
         voice.playing = source->_state == AudioSource::State::Playing && !_paused;
         voice.loop = source->loop;
     }

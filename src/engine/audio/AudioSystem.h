@@ -6,12 +6,15 @@
 // The frame's audio clock: the device's clock is read once per frame, the first time anything
 // needs it in that frame (keyed by the frame count), so every position read in a frame, in any
 // phase, is measured from the same reading. Once per frame, in the engine's render phase, every
-// source is settled (clip ends, loop wraps) and its state handed to the mixer.
+// source is settled (clip ends, loop wraps) and its state handed to the mixer, its volume
+// scaled by its bus's volume (music, voice, effects; each 0 to 1, full until set).
 #pragma once
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/events/Lifetime.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,6 +50,11 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const { return _paused; }
 
+    // The volume of every source on `bus`, clamped to 0 to 1 (NaN counts as 0); heard from the
+    // next hand-over to the mixer, that is, this frame.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const;
+
     // The frame's audible time in device ticks: the device's clock less the time spent in the
     // global pause. Constant within a frame, frozen during the pause.
     double Now();
@@ -78,6 +86,7 @@ private:
     std::int64_t _clockFrame = -1;
     double _deviceTicks = 0.0;
     bool _paused = false;
+    std::array<float, kAudioBusCount> _busVolumes{1.0f, 1.0f, 1.0f};
     double _pauseBegan = 0.0;  // device ticks
     double _pausedTicks = 0.0;  // device ticks spent in pauses that have ended
     bool _attached = false;  // feeds the device; a refused second system does not

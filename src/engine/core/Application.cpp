@@ -49,6 +49,11 @@ std::string Printable(std::string_view s) {
 
 Application::Application() : systemLanguage(DetectSystemLanguage()) {}
 
+void Application::SetFullscreen(bool on) {
+    Log::Info(std::string("[Application] | SetFullscreen | ") + (on ? "on" : "off"));
+    if (_platform) _platform->SetFullscreen(on);
+}
+
 void Application::OpenURL(std::string_view url) {
     if (url.empty()) {
         Log::Warning("[Application] | OpenURL | empty address; ignored");

@@ -1,5 +1,6 @@
 // Application: facts about the running program and requests to the system: data folders,
-// system language, network reachability, opening an address, frame rate, quitting, focus and pause.
+// system language, network reachability, opening an address, fullscreen, frame rate, quitting,
+// focus and pause.
 #pragma once
 
 #include <string>
@@ -31,6 +32,8 @@ public:
     // "http://" or "https://" (in any case) and a host, with no blanks or control characters:
     // an address a browser opens and no other handler can claim.
     static bool IsWebAddress(std::string_view url);
+    // Asks the platform to fill the screen or go back to its window (headless: recorded only).
+    void SetFullscreen(bool on);
     // The frame loop stops after the current frame.
     void Quit() { _quitRequested = true; }
     bool IsQuitRequested() const { return _quitRequested; }

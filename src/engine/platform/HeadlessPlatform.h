@@ -29,6 +29,8 @@ public:
     void OpenURL(std::string_view url) override;
     // Silent; one tick per frame at Fps(). A test may override it to hand the engine its own device.
     NullAudioDevice* AudioDevice() override { return &_audioDevice; }
+    // Recorded: there is no window to change.
+    void SetFullscreen(bool on) override { _fullscreenRequests.push_back(on); }
 
     // Scripted events, delivered in the events phase of the next frame, in the order queued.
     void QueueQuit();
@@ -47,6 +49,8 @@ public:
     int Fps() const { return _fps; }
     std::int64_t FrameIndex() const { return _frame; }
     const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+    // Every SetFullscreen asked, in order.
+    const std::vector<bool>& FullscreenRequests() const { return _fullscreenRequests; }
 
 private:
     enum class EventKind {
@@ -76,6 +80,7 @@ private:
     std::string _queuedText;
     std::string _deliveringText;
     std::vector<std::string> _openedUrls;
+    std::vector<bool> _fullscreenRequests;
 };
 
 }  // namespace bopper

@@ -1,5 +1,5 @@
 // IPlatform: what the engine needs from the machine it runs on: a clock, frame pacing, events,
-// presenting the frame, the sound output and opening addresses. The headless and window platforms both implement
+// presenting the frame, the sound output, opening addresses and the window's fullscreen mode. The headless and window platforms both implement
 // it, and nothing above the engine can tell which one it runs on.
 #pragma once
 
@@ -30,6 +30,9 @@ public:
     // The sound output, owned by the platform and alive as long as it is; nullptr when it has none
     // (the engine's audio system then falls back to a silent device of its own, with a warning).
     virtual IAudioDevice* AudioDevice() { return nullptr; }
+    // Fills the screen with the game (on) or shows it in its window (off). A platform without a
+    // window has nothing to change.
+    virtual void SetFullscreen(bool on) { (void)on; }
 };
 
 }  // namespace bopper

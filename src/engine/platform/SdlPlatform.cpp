@@ -230,8 +230,11 @@ void SdlPlatform::AttachRenderer(FrameRenderer* renderer) {
 
 bool SdlPlatform::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void SdlPlatform::ToggleFullscreen() {
-    if (SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+void SdlPlatform::ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (on == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("[Platform] | fullscreen cannot be changed: ") + SDL_GetError());
 }
 

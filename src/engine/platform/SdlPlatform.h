@@ -59,6 +59,8 @@ public:
     // Told of every change of the window's size.
     void AttachRenderer(FrameRenderer* renderer);
     void ToggleFullscreen();
+    // The desktop's size, borderless, or back to the window; nothing when it is so already.
+    void SetFullscreen(bool on) override;
     bool IsFullscreen() const;
     bool HasVsync() const { return _vsync; }
     // Starts or stops text input (an on-screen keyboard where there is one) when it changes; the

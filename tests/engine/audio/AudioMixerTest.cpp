@@ -1,5 +1,5 @@
 // AudioMixer: what the sources sound like in the output buffer — volumes, mute, clip ends, the
-// global pause, channel mapping and linear resampling.
+// global pause, the buses' volumes, channel mapping and linear resampling.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace bopper {
@@ -83,6 +84,30 @@ TEST_F(AudioMixerTest, AddsPlayingSourcesWithTheirVolumes) {
     // Sound comes back from where the sources stand; no frame has run here, so from their start.
     audio.SetPaused(false);
     EXPECT_FLOAT_EQ(Mix(1)[1], 0.1f);
+}
+
+// A bus's volume scales each of its sources on top of its own volume, from the next hand-over,
+// kept within 0 to 1; the other buses are left alone.
+TEST_F(AudioMixerTest, EachBusScalesItsOwnSources) {
+    AudioSource& music = Play(Constant({0.4f}, 1000), 0.5f);
+    music.bus = AudioBus::Music;
+    AudioSource& voice = Play(Constant({0.2f}, 1000));
+    voice.bus = AudioBus::Voice;
+    Play(Constant({0.1f}, 1000));  // effects, the default bus
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.2f + 0.2f + 0.1f);
+
+    audio.SetBusVolume(AudioBus::Music, 0.5f);
+    audio.SetBusVolume(AudioBus::Voice, 0.0f);
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.4f * 0.5f * 0.5f + 0.1f);
+
+    struct Case {
+        float given, kept;
+    };
+    for (const Case c : {Case{1.7f, 1.0f}, Case{-0.3f, 0.0f}, Case{std::nanf(""), 0.0f}, Case{0.3f, 0.3f}}) {
+        audio.SetBusVolume(AudioBus::Effects, c.given);
+        EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Effects), c.kept) << c.given;
+    }
+    EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Music), 0.5f);
 }
 
 TEST_F(AudioMixerTest, ResamplesLinearlyAndRunsOnAcrossCalls) {

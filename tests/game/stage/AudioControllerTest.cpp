@@ -1,14 +1,21 @@
-// The match audio: the song clock, the song's end, vocal muting, pause, resume and focus.
+// The match audio: the song clock, the song's end, vocal muting, pause, resume, focus and the
+// player's stored volumes.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "scenes/MatchAssets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TemporaryFolder.h"
+#include "menus/StoredKeys.h"
+#include "services/StoredSettings.h"
 #include "stage/AudioController.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -257,6 +264,21 @@ TEST(AudioController, FocusOutsideAMatchOnlyChangesTheTimeScale) {
     rig.engine.StepFrame();
     EXPECT_EQ(rig.engine.GetTime().timeScale, 1.0);
     EXPECT_FALSE(rig.music->isPlaying());
+    EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
+}
+
+// A match starts with the player's volumes as stored, whatever the buses held before it.
+TEST(AudioController, TheMatchTakesTheStoredVolumesWhenItWakes) {
+    TemporaryFolder folder{"match-volumes"};
+    auto settings = Settings::Open(folder.Path());
+    StoredSettings::Scope bound{*settings};
+    settings->SetFloat(std::string(StoredKeys::musicVolume), 0.4f);
+    settings->SetFloat(std::string(StoredKeys::voiceVolume), 0.0f);
+    AudioRig rig;
+    AudioSystem& audio = rig.engine.GetAudio();
+    EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Music), 0.4f);
+    EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Voice), 0.0f);
+    EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Effects), 1.0f) << "absent: full";
     EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
 }
 

@@ -1,0 +1,88 @@
+// SessionResultsPanel: a finished session's results, copied when the entry scene is made, shown on a card.
+#include "menus/SessionResultsPanel.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "menus/EntryScene.h"
+#include "menus/GlobalDataManager.h"
+#include "menus/SessionData.h"
+
+#include <cstdio>
+
+namespace bopper {
+
+std::optional<SessionResultsPanel::Summary> SessionResultsPanel::Summarise(const SessionData& session,
+                                                                           GlobalDataManager& data) {
+    // Every song played to its end: a defeat or a way home leaves songs in the queue.
+    if (session.CompletedSongs.empty() || !session.RemainingSongs.empty()) return std::nullopt;
+    Summary summary;
+    summary.results = session.SessionResults;
+    summary.mode = session.songMode;
+    summary.title = session.Title;
+    if (session.CompletedSongs.size() == 1) {
+        summary.song = session.CompletedSongs.front();
+        summary.best = data.GlobalData().SongGetBest(summary.song, summary.mode);
+        if (const SongSelectionModel* song = data.FindSong(summary.song)) summary.title = song->title();
+    } else {
+        for (const StorySongModel& week : data.StoryModeDataList())
+            if (week.id() == session.Title) summary.title = week.title();
+    }
+    if (summary.title.empty()) summary.title = summary.song;
+    return summary;
+}
+
+std::string SessionResultsPanel::AccuracyText(double accuracy) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", accuracy * 100.0);
+    return text;
+}
+
+void SessionResultsPanel::Awake() {
+    if (card) {
+        card->SetActive(false);
+        if (auto* button = card->GetComponent<Button>()) button->onClick.Add(Listener<&SessionResultsPanel::Dismiss>());
+    }
+    // Now, while the session is as the match left it; the next play command clears it.
+    if (GlobalDataManager* data = GlobalDataManager::Instance())
+        _summary = Summarise(data->SessionData(), *data);
+}
+
+void SessionResultsPanel::Start() {
+    if (!_summary || !card) return;
+    Fill(*_summary);
+    card->SetActive(true);
+}
+
+void SessionResultsPanel::Update() {
+    if (!IsShowing()) return;
+    const EntryScene* entry = EntryScene::Instance();
+    if (!entry) return;
+    if (!_screen) {
+        _screen = entry->currentScreenType();
+        return;
+    }
+    if (entry->currentScreenType() != *_screen) Dismiss();
+}
+
+bool SessionResultsPanel::IsShowing() const { return card && card->IsActiveSelf(); }
+
+void SessionResultsPanel::Dismiss() {
+    if (card) card->SetActive(false);
+}
+
+void SessionResultsPanel::Fill(const Summary& summary) {
+    const MatchResults& r = summary.results;
+    if (title) title->text = summary.title;
+    if (score) score->text = std::to_string(r.score);
+    if (accuracy) accuracy->text = AccuracyText(r.Accuracy());
+    const std::int32_t values[] = {r.Count(InputResult::Sick), r.Count(InputResult::Good), r.Count(InputResult::Bad),
+                                   r.Count(InputResult::Shit), r.Count(InputResult::None) + r.Count(InputResult::Miss)};
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i]) counts[i]->text = std::to_string(values[i]);
+    if (combo) combo->text = std::to_string(r.longestCombo);
+    if (best) best->text = std::to_string(summary.best);
+    if (bestRow) bestRow->SetActive(!summary.song.empty());
+}
+
+}  // namespace bopper

@@ -1,0 +1,210 @@
+// The results card on the headless platform: after a one-song session (with the song's best),
+// after a week (its songs summed, the accuracy weighted over all their notes), after the
+// tutorial; nothing after a defeat or a session left before its end; beside the screen the
+// session came back to, taking no keys from it and put away by a click or the next screen; and
+// the screen of the last session shown first by a later launch.
+#include "EntryProcess.h"
+
+#include "engine/log/Log.h"
+#include "engine/storage/TemporaryFolder.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Text.h"
+#include "menus/MatchResults.h"
+#include "menus/SessionResultsPanel.h"
+#include "menus/StoredKeys.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bopper {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A song's results as the match counts them: `hits` of each judgement on the player's lanes.
+MatchResults Played(int score, int sick, int good, int bad, int shit, int missed, int stray = 0) {
+    MatchResults results;
+    auto record = [&](InputResult result, int count) {
+        for (int i = 0; i < count; ++i) results.Record(0, result);
+    };
+    record(InputResult::Sick, sick);
+    record(InputResult::Good, good);
+    record(InputResult::Bad, bad);
+    record(InputResult::Shit, shit);
+    record(InputResult::None, missed);
+    record(InputResult::Miss, stray);
+    results.score = score;
+    return results;
+}
+
+struct ResultsPanelTest : ::testing::Test {
+    LogCapture log;
+    TemporaryFolder folder{"results-panel"};
+    std::unique_ptr<EntryProcess> run = std::make_unique<EntryProcess>(folder.Path());
+
+    void SetUp() override { run->settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1); }
+
+    // What the match does at the end of each song: the results recorded, the best kept, the song done.
+    void FinishSong(const MatchResults& results) {
+        SessionData& session = run->Session();
+        ASSERT_FALSE(session.RemainingSongs.empty());
+        session.SessionScore += results.score;
+        session.AddSongResults(results);
+        run->services.globalData->GlobalData().SongRecordBest(session.curSongName(), session.songMode, results.score);
+        session.CompleteSong(session.curSongName());
+    }
+    bool CardShown() { return run->Shown("ResultsPanel/Card"); }
+    std::string Value(const std::string& row) { return run->Get<Text>("ResultsPanel/Card/" + row + "/Value").text; }
+    std::string Title() { return run->Get<Text>("ResultsPanel/Card/Title").text; }
+    void ExpectCounts(const std::vector<std::string>& sickGoodBadShitMiss) {
+        const char* rows[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Value(rows[i]), sickGoodBadShitMiss[i]) << rows[i];
+    }
+};
+
+TEST_F(ResultsPanelTest, AOneSongSessionShowsItsResultsAndTheSongsBestBesideTheScreenItCameFrom) {
+    run->Launch();
+    EXPECT_FALSE(CardShown()) << "no session played yet";
+    // A better run first, so the best is not this run's score.
+    run->services.globalData->GlobalData().SongRecordBest("Moonlit", SongSelectionMode::hard, 50000);
+    run->Entry().ClickPlaySong("Moonlit", "Moonlit", SongSelectionMode::hard, ScreenType::SongSelectionMode);
+    run->engine.StepFrame();
+    // 10 Sick, 4 Good, 2 Bad, 2 Shit, 2 notes let pass and one stray press: (10 + 3 + 1 + 0.5) / 20.
+    FinishSong(Played(31200, 10, 4, 2, 2, 2, 1));
+    run->Launch();
+
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::SongSelectionMode);
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(Title(), "Moonlit");
+    EXPECT_EQ(Value("Score"), "31200");
+    EXPECT_EQ(Value("Accuracy"), "72.5%");
+    ExpectCounts({"10", "4", "2", "2", "3"});
+    EXPECT_EQ(Value("Combo"), "18");
+    EXPECT_TRUE(run->Shown("ResultsPanel/Card/Best"));
+    EXPECT_EQ(Value("Best"), "50000");
+
+    // The card takes no keys: the screen's own focus goes on as before, and the next screen puts it away.
+    EXPECT_TRUE(run->Get<FocusScope>("SongSelectionMode").TakesKeys());
+    run->Press(Key::Escape);
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::Entry);
+    EXPECT_FALSE(CardShown());
+}
+
+TEST_F(ResultsPanelTest, AWeekShowsItsSongsSummedWithTheAccuracyOverAllTheirNotes) {
+    run->Launch();
+    run->Entry().ClickPlaySong("Week1", {"Moonlit", "Smoothtalk", "Encore"}, SongSelectionMode::normal);
+    run->engine.StepFrame();
+    const MatchResults songs[] = {Played(1000, 8, 0, 0, 0, 2), Played(2000, 0, 4, 0, 0, 0), Played(500, 0, 0, 2, 2, 0, 3)};
+    MatchResults summed;
+    for (const MatchResults& song : songs) {
+        FinishSong(song);
+        summed.Add(song);
+    }
+    run->Launch();
+
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode);
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(Title(), "The Crooner") << "the week's title";
+    EXPECT_EQ(Value("Score"), "3500");
+    // (8 + 3 + 1 + 0.5) / 18 notes, as the session's results count it.
+    EXPECT_EQ(Value("Accuracy"), SessionResultsPanel::AccuracyText(summed.Accuracy()));
+    EXPECT_EQ(Value("Accuracy"), "69.4%");
+    ExpectCounts({"8", "4", "2", "2", "5"});
+    EXPECT_EQ(Value("Combo"), "8") << "the longest of the three songs";
+    EXPECT_FALSE(run->Shown("ResultsPanel/Card/Best")) << "a week has no one song's best";
+
+    run->Click("ResultsPanel/Card");
+    EXPECT_FALSE(CardShown());
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode) << "the click only put the card away";
+}
+
+TEST_F(ResultsPanelTest, ADefeatOrASessionLeftBeforeItsEndShowsNothing) {
+    run->Launch();
+    // Lost at once.
+    run->Entry().ClickPlaySong("Moonlit", "Moonlit", SongSelectionMode::easy, ScreenType::SongSelectionMode);
+    run->engine.StepFrame();
+    run->Launch();
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::SongSelectionMode);
+    EXPECT_FALSE(CardShown());
+
+    // A week lost at its second song, its first one finished.
+    run->Entry().ClickPlaySong("Week1", {"Moonlit", "Smoothtalk", "Encore"}, SongSelectionMode::normal);
+    run->engine.StepFrame();
+    FinishSong(Played(1000, 8, 0, 0, 0, 0));
+    run->Launch();
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode);
+    EXPECT_FALSE(CardShown());
+}
+
+TEST_F(ResultsPanelTest, TheTutorialsResultsShowOnTheSongSelectionItLandsOn) {
+    run->settings->DeleteKey(std::string(StoredKeys::isFirstLaunch));
+    run->Launch();
+    ASSERT_THAT(run->matchLoads, ElementsAre("GamePlay"));
+    FinishSong(Played(28600, 66, 0, 0, 0, 0));
+    run->Launch();
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::SongSelectionMode);
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(Title(), "Tutorial");
+    EXPECT_EQ(Value("Accuracy"), "100.0%");
+    EXPECT_EQ(Value("Best"), "28600");
+    // Another menu screen puts it away.
+    run->Click("BtnBack");
+    EXPECT_FALSE(CardShown());
+}
+
+TEST_F(ResultsPanelTest, ALaterLaunchOpensTheScreenOfTheLastSession) {
+    run->Launch();
+    run->Entry().ClickPlaySong("Week1", {"Moonlit"}, SongSelectionMode::normal);
+    run->engine.StepFrame();
+    EXPECT_EQ(run->settings->GetInt(std::string(StoredKeys::lastScreen), -1), static_cast<int>(ScreenType::StoryMode));
+
+    // The game is closed mid-song, and started again.
+    run.reset();
+    run = std::make_unique<EntryProcess>(folder.Path());
+    run->Launch();
+    EXPECT_TRUE(run->matchLoads.empty());
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode);
+    EXPECT_TRUE(run->Shown("StoryMode"));
+    EXPECT_FALSE(CardShown());
+
+    run->Entry().ClickPlaySong("Sunday", "Sunday", SongSelectionMode::easy, ScreenType::SongSelectionMode);
+    run->engine.StepFrame();
+    run.reset();
+    run = std::make_unique<EntryProcess>(folder.Path());
+    run->Launch();
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::SongSelectionMode);
+}
+
+TEST_F(ResultsPanelTest, AStoredScreenThatIsNoMenuScreenOpensTheEntryScreenWithAWarning) {
+    for (int stored : {0, 5, -3}) {
+        SCOPED_TRACE(stored);
+        run.reset();
+        run = std::make_unique<EntryProcess>(folder.Path());
+        run->settings->SetInt(std::string(StoredKeys::lastScreen), stored);
+        run->Launch();
+        EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::Entry);
+        EXPECT_TRUE(run->Shown("Entry"));
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "entry.lastScreen"));
+    }
+    // A string where an integer belongs reads as Entry too.
+    run.reset();
+    run = std::make_unique<EntryProcess>(folder.Path());
+    run->settings->SetString(std::string(StoredKeys::lastScreen), "StoryMode");
+    run->Launch();
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::Entry);
+}
+
+TEST_F(ResultsPanelTest, TheFirstLaunchStillPlaysTheTutorialWhateverScreenIsStored) {
+    run->settings->DeleteKey(std::string(StoredKeys::isFirstLaunch));
+    run->settings->SetInt(std::string(StoredKeys::lastScreen), static_cast<int>(ScreenType::Creative));
+    run->Launch();
+    EXPECT_THAT(run->matchLoads, ElementsAre("GamePlay"));
+    EXPECT_EQ(run->Session().Title, "TUTORIAL");
+}
+
+}  // namespace
+}  // namespace bopper
