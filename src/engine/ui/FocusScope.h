@@ -15,12 +15,15 @@
 // scale, so it pulses with a pulsing button); `highlightPadding`, how far it reaches beyond the
 // element; `cancelButton` (may be absent); `firstSelected` (a Button or Toggle; may be absent).
 // Subscribes (when created, until destroyed): the input system's keys and controller buttons.
+// Publishes: onFocusChanged(element) whenever the focus lands on another element, by keys, by
+// Focus() or when the screen picks one (a scrolling list brings the element into view).
 // Per frame: keeps the highlight on the focused element; looks for a new focus only when the
 // screen has just been shown or the focused element stopped being clickable.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/events/Lifetime.h"
+#include "engine/events/ListenerList.h"
 #include "engine/input/InputEvents.h"
 #include "engine/render/Rect.h"
 #include "engine/ui/FocusNavigation.h"
@@ -39,6 +42,8 @@ public:
     float highlightPadding = 10.0f;
     Button* cancelButton = nullptr;
     Component* firstSelected = nullptr;
+
+    ListenerList<void(Component&)> onFocusChanged;
 
     // The focused Button or Toggle; none when the screen has nothing to focus.
     Component* Focused() const;
