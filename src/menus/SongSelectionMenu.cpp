@@ -27,6 +27,7 @@
 namespace bopper {
 
 float SongSelectionMenu::cacheCurContentPosY = 0.0f;
+std::string SongSelectionMenu::cachePlayedSongId;
 
 namespace {
 
@@ -87,6 +88,7 @@ void SongSelectionMenu::InjectData(const std::vector<SongSelectionModel>& models
 
 void SongSelectionMenu::OnElementBtnPlayClicked(const SongSelectionModel& model, SongSelectionMode mode) {
     if (_clickSound && _clickSound->clip) _clickSound->Play();
+    cachePlayedSongId = model.id();
     GlobalDataManager* data = GlobalDataManager::Instance();
     if (!data) {
         Log::Error("[SongSelectionMenu] | OnElementBtnPlayClicked | no GlobalDataManager: nothing is played");
@@ -188,15 +190,27 @@ void SongSelectionMenu::Start() {
     if (!_scrollRect) return;
     _scrollRect->onValueChanged.Add(Listener<&SongSelectionMenu::OnScrollChanged>());
     _scrollRect->SetContentOffset(cacheCurContentPosY);
-    // The first focus: a play button on a card in view, so the list stays where it was left.
+    // The first focus: the play button of the song played last when its card is in view, else
+    // one on the card in view nearest the middle, so that the list stays where it was left.
     if (!_focus) return;
     _focus->firstSelected = _btnBack;
+    auto playable = [this](int index) -> Button* {
+        Button* play = songSelectionElements[static_cast<std::size_t>(index)]->ShownPlayButton();
+        return FullyInView(index) && FocusScope::IsSelectable(play) ? play : nullptr;
+    };
+    for (int index = 0; index <= last && !cachePlayedSongId.empty(); ++index) {
+        if (songSelectionElements[static_cast<std::size_t>(index)]->model().id() != cachePlayedSongId) continue;
+        if (Button* play = playable(index)) {
+            _focus->firstSelected = play;
+            return;
+        }
+        break;
+    }
     const int centre = CenterIndex();
     for (int step = 0; step <= last; ++step) {
         for (int index : {centre - step, centre + step}) {
-            if (index < 0 || index > last || !FullyInView(index)) continue;
-            if (Button* play = songSelectionElements[static_cast<std::size_t>(index)]->ShownPlayButton();
-                FocusScope::IsSelectable(play)) {
+            if (index < 0 || index > last) continue;
+            if (Button* play = playable(index)) {
                 _focus->firstSelected = play;
                 return;
             }

@@ -28,6 +28,7 @@
 #include "menus/SongSelectionModel.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bopper {
@@ -49,6 +50,8 @@ public:
     // The content's vertical position (how far its top has moved above the view's top), kept
     // across scene loads for the whole process.
     static float cacheCurContentPosY;
+    // The song whose play button was pressed last in the process: the focus goes back to it.
+    static std::string cachePlayedSongId;
 
     Image* _backgroundLayer1 = nullptr;
     Image* _backgroundLayer2 = nullptr;
