@@ -91,6 +91,11 @@ void PlaceholderAd::OnCloseClicked() {
 }
 
 void PlaceholderAd::Dismiss() {
+    // Once the countdown is over the reward is earned, whichever way the player closes it.
+    if (CanClose()) {
+        OnCloseClicked();
+        return;
+    }
     if (_answered) return;
     _answered = true;
     Log::Info("[PlaceholderAd] | closed");

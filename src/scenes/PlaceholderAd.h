@@ -1,8 +1,9 @@
 // PlaceholderAd: our own full-screen rewarded advertisement, shown while the game has no
 // advertising network — a card promoting one of the game's songs (its title and icon) with a
-// countdown, then a close button. Closing it after the countdown grants the reward: the request
-// hears "watched" and then "closed". Before that nothing on the screen closes it; only the back
-// key (Escape, a controller's B) does, and it grants nothing ("closed" alone). It tells the
+// countdown, then a close button. Closing it after the countdown (the button, or the back key)
+// grants the reward: the request hears "watched" and then "closed". Before that nothing on the
+// screen closes it; only the back key (Escape, a controller's B) does, and it grants nothing
+// ("closed" alone). It tells the
 // request that it opened in its first frame, so the request waits for the player however long
 // they take. The countdown runs on the frame clock (the virtual clock headless) and does not
 // stop when a match has set its time scale to 0.
@@ -49,7 +50,7 @@ public:
 
     // After the countdown: the reward, then the close. Earlier it does nothing.
     void OnCloseClicked();
-    // The back key: closed without the reward.
+    // The back key: during the countdown closed without the reward, after it as OnCloseClicked.
     void Dismiss();
 
 protected:
