@@ -86,7 +86,11 @@ void SongSelectionElement::InjectData(const SongSelectionModel& model, PlayHandl
         const Color tint = model.songCardColor();
         _songCard->color = {tint.r, tint.g, tint.b, _songCard->color.a};
     }
-    if (_charIcon) _charIcon->sprite = iconLookup ? iconLookup(model.charIcon()) : nullptr;
+    if (_charIcon) {
+        _charIcon->sprite = iconLookup ? iconLookup(model.charIcon()) : nullptr;
+        // Without its picture the icon would be a blank square.
+        _charIcon->GetSceneObject().SetActive(_charIcon->sprite != nullptr);
+    }
     if (_txtTitle) FitLabel(*_txtTitle, model.title(), _txtTitle->fontSize, 24);
     if (_txtWeek) FitLabel(*_txtWeek, model.week(), _txtWeek->fontSize, 20);
 

@@ -13,13 +13,19 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menus/DevTool.h"
@@ -36,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -582,6 +589,125 @@ TEST_F(SongSelectionScreenTest, ScrollingAllocatesNothing) {
     const std::size_t allocations = com::vellum::testing::StopCountingAllocations();
     EXPECT_EQ(allocations, 0u);
     EXPECT_TRUE(Scroll().CanScroll());
+}
+
+// Drawn offscreen at 16:9 and on a 19.5:9 phone with a notch and a home bar: the screen's named
+// elements and every button the list shows lie inside the safe area without overlapping, the
+// focused button has the focus frame round it and no other has, and the advertisement covers the
+// whole screen with its close button inside the safe area.
+TEST_F(SongSelectionScreenTest, IsDrawnInsideTheSafeAreaWithTheFocusFramed) {
+    struct ResetSafeArea {
+        ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
+    } reset;
+    Use();
+    Open();
+    Wheel(-4.0f);  // a card cut by the view's top and one by its bottom
+    auto rectOf = [](const SceneObject& o) { return o.GetComponent<RectTransform>()->CanvasRect(); };
+    auto inside = [](const Rect& r, const Rect& area) {
+        return r.x >= area.x - 0.5f && r.y >= area.y - 0.5f && r.x + r.width <= area.x + area.width + 0.5f &&
+               r.y + r.height <= area.y + area.height + 0.5f;
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto gold = [](OffscreenTarget::Pixel p) { return p.r > 200 && p.g > 150 && p.b < 120; };
+    struct Shape {
+        int width, height;
+        Rect safe;  // pixels from the lower-left corner
+    };
+    for (const Shape& shape : {Shape{1280, 720, {0.0f, 0.0f, 1280.0f, 720.0f}},
+                               Shape{1560, 720, {88.0f, 42.0f, 1560.0f - 88.0f - 66.0f, 720.0f - 42.0f}}}) {
+        SCOPED_TRACE(shape.width);
+        OffscreenTarget target{shape.width, shape.height};
+        ASSERT_TRUE(target.IsValid());
+        SdlRenderBackend backend{target.Renderer(), resources};
+        RenderList list;
+        const Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        SafeArea::SetScreenSafeArea(shape.safe, screen);
+        for (Canvas* canvas : engine.GetSceneManager().FindObjectsOfType<Canvas>()) canvas->screenSize = screen;
+        engine.StepFrame();
+        engine.StepFrame();
+        list.Build(engine, shape.width, shape.height);
+        backend.Draw(list);
+
+        const Rect safe = rectOf(Find("SafeArea"));
+        for (const char* name : {"SafeArea/SongSelectionMode/Title", "SafeArea/SongSelectionMode/Back",
+                                 "SafeArea/SongSelectionMode/List", "SafeArea/BtnBack"})
+            EXPECT_TRUE(inside(rectOf(Find(name)), safe)) << name;
+        // The buttons as the list's mask leaves them.
+        std::vector<std::pair<const Button*, Rect>> buttons;
+        std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+            if (!o.IsActiveInHierarchy()) return;
+            if (const Button* b = o.GetComponent<Button>()) {
+                Rect r = rectOf(o), clip;
+                if (Mask::ClipRect(o, clip)) {
+                    const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+                    const float x1 = std::min(r.x + r.width, clip.x + clip.width);
+                    const float y1 = std::min(r.y + r.height, clip.y + clip.height);
+                    r = {x0, y0, x1 - x0, y1 - y0};
+                }
+                if (r.width > 0.0f && r.height > 0.0f) buttons.emplace_back(b, r);
+            }
+            for (const SceneObject* child : o.Children()) collect(*child);
+        };
+        collect(Find("SafeArea"));
+        EXPECT_GT(buttons.size(), 12u);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const std::string name = buttons[i].first->GetSceneObject().Parent()->Name() + "/" +
+                                     buttons[i].first->GetSceneObject().Name();
+            EXPECT_TRUE(inside(buttons[i].second, safe)) << name;
+            for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second)) << name << " / "
+                                                                             << buttons[j].first->GetSceneObject().Name();
+        }
+
+        // The focus frame is drawn round the focused button, and beside no other.
+        const Component* focused = Focus().Focused();
+        ASSERT_NE(focused, nullptr);
+        const DrawCommand* face = list.Find(*focused->GetSceneObject().GetComponent<Image>());
+        const DrawCommand* bar = list.Find(*Find("SafeArea/SongSelectionMode/Focus/Left").GetComponent<Image>());
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(bar, nullptr);
+        const Rect b = face->Bounds(), left = bar->Bounds();
+        EXPECT_LT(left.x + left.width, b.x);
+        EXPECT_TRUE(gold(target.PixelAt(static_cast<int>(left.Center().x), static_cast<int>(b.Center().y))));
+        EXPECT_FALSE(gold(target.PixelAt(static_cast<int>(b.x + 4.0f), static_cast<int>(b.Center().y))));
+        const float barOffset = b.x - left.Center().x;
+        for (const auto& [button, r] : buttons) {
+            if (button == focused) continue;
+            const DrawCommand* other = list.Find(*button->GetSceneObject().GetComponent<Image>());
+            if (!other) continue;
+            const Rect o = other->Bounds();
+            EXPECT_FALSE(gold(target.PixelAt(static_cast<int>(o.x - barOffset), static_cast<int>(o.Center().y))))
+                << button->GetSceneObject().Name();
+        }
+        // The labels of the cards in view are drawn.
+        EXPECT_NE(list.Find(*Find(CardPath("Sunday") + "/Title").GetComponent<Text>()), nullptr);
+    }
+
+    // The advertisement over everything: its backdrop even outside the safe area. (The pointer's
+    // screen is no longer the canvas's: the button is pressed as a tap would.)
+    ASSERT_TRUE(Find(CardPath("Encore") + "/PlayAds").GetComponent<Button>()->Click());
+    ASSERT_NE(Ad(), nullptr);
+    Seconds(PlaceholderAd::kCountdownSeconds + 0.5);
+    for (Canvas* canvas : engine.GetSceneManager().FindObjectsOfType<Canvas>()) canvas->screenSize = {1560.0f, 720.0f};
+    engine.StepFrame();
+    OffscreenTarget target{1560, 720};
+    SdlRenderBackend backend{target.Renderer(), resources};
+    RenderList list;
+    list.Build(engine, 1560, 720);
+    backend.Draw(list);
+    const OffscreenTarget::Pixel corner = target.PixelAt(20, 360);
+    EXPECT_LT(corner.r + corner.g + corner.b, 60);
+    SceneObject& close = *AdPart("SafeArea/Close");
+    SceneObject& adSafe = *AdPart("SafeArea");
+    EXPECT_TRUE(inside(rectOf(close), rectOf(adSafe)));
+    EXPECT_LT(rectOf(adSafe).width, rectOf(*AdPart("Backdrop")).width);
+    const DrawCommand* closeFace = list.Find(*close.GetComponent<Image>());
+    ASSERT_NE(closeFace, nullptr);
+    // Its close button has the focus, framed by the ad's own ring.
+    const Rect c = closeFace->Bounds();
+    EXPECT_TRUE(gold(target.PixelAt(static_cast<int>(c.x - 4.0f), static_cast<int>(c.Center().y))));
 }
 
 TEST_F(SongSelectionScreenTest, TheBackKeyAfterTheCountdownClosesTheAdvertisementWithItsReward) {
