@@ -31,6 +31,11 @@ public:
     std::string Detail() const {
         constexpr std::string_view prefix = "Parsing json encountered an error : ";
         std::string detail = _line.starts_with(prefix) ? _line.substr(prefix.size()) : _line;
+        // The parser's own tag ("[json.exception.parse_error.101] ") says nothing to a player.
+        if (detail.starts_with("[json.exception.")) {
+            const std::size_t end = detail.find("] ");
+            if (end != std::string::npos) detail.erase(0, end + 2);
+        }
         for (char& c : detail)
             if (c == '\n' || c == '\r' || c == '\t') c = ' ';
         if (detail.size() > kLongestDetail) {
