@@ -10,9 +10,10 @@
 // selectable element in hierarchy order. Mouse and touch clicks are left to the input module.
 //
 // Holds (set by the scene): `highlight`, the frame drawn around the focused element (a rectangle
-// with an Image, a child of this screen made before its buttons so that it lies behind them; it
-// shows only while something is focused and this screen takes the keys; it takes the element's
-// scale, so it pulses with a pulsing button); `highlightPadding`, how far it reaches beyond the
+// with an Image, a child of this screen made before its buttons so that it lies behind them — or,
+// over opaque cards that would hide it, a rectangle without a picture made after them, holding
+// thin bars along its edges; it shows only while something is focused and this screen takes the
+// keys; it takes the element's scale, so it pulses with a pulsing button); `highlightPadding`, how far it reaches beyond the
 // element; `cancelButton` (may be absent); `firstSelected` (a Button or Toggle; may be absent).
 // Subscribes (when created, until destroyed): the input system's keys and controller buttons.
 // Publishes: onFocusChanged(element) whenever the focus lands on another element, by keys, by
