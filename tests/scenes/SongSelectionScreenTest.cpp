@@ -239,6 +239,7 @@ TEST_F(SongSelectionScreenTest, ALockedSongIsBoughtWithTheAdvertisementAndStaysU
     for (int i = 0; i < 3; ++i) engine.StepFrame();
     ASSERT_TRUE(Shown("SafeArea/SongSelectionMode"));
     EXPECT_FALSE(Shown(CardPath("Encore") + "/PlayAds"));
+    EXPECT_EQ(Focused(), "Encore/Play");  // the focus is back on the song just played
     Click(CardPath("Encore") + "/Play");
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[1].song, "Encore");
