@@ -7,6 +7,7 @@
 #include "app/LogFile.h"
 #include "app/RunLimits.h"
 #include "app/SongCatalogue.h"
+#include "app/SongCheck.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +31,7 @@
 #include "scenes/EntrySceneBuilder.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/PlaceholderAdSink.h"
 #include "scenes/ServicesObject.h"
 #include "services/AdsService.h"
 #include "services/StoredSettings.h"
@@ -213,9 +215,14 @@ int Play(const PlayOptions& options) {
     }
 
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);
-    services.ads->SetSink(&content.noAds);
+    // In a window a rewarded request shows our own advertisement, which the player watches and
+    // closes; headless nobody is there to, and requests are let go.
+    PlaceholderAdSink placeholderAds(engine.GetSceneManager(), content.store);
+    services.ads->SetSink(window ? static_cast<AdsSink*>(&placeholderAds) : &content.noAds);
     // In a window, `bopper` alone opens the menus, which build their own sessions; a run for one
     // song ends when the match leaves for the menus.
+    // The menus offer only the songs that can be played, and say why the others cannot.
+    if (menus) services.globalData->SetSongCheck(MakeSongCheck(content.resources));
     if (!menus) StartOneSongSession(services.globalData->SessionData(), song, choice.difficulty);
     // A run that plays itself for the command line leaves the player's progress as it was.
     services.globalData->SetKeepsProgress(!autoplay);

@@ -19,6 +19,7 @@
 #include "scenes/RatingPrompt.h"
 #include "scenes/ResultsPanel.h"
 #include "scenes/SettingsScreen.h"
+#include "scenes/SongSelectionScreen.h"
 #include "scenes/SpriteContent.h"
 
 #include <string>
@@ -124,7 +125,7 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     panelFocus.firstSelected = &toggle;
 
     SceneObject& storyScreen = MakeMenuScreen(safe, "StoryMode", "Story mode", entry);
-    SceneObject& selectionScreen = MakeMenuScreen(safe, "SongSelectionMode", "Free play", entry);
+    const SongSelectionScreen selectionScreen = BuildSongSelectionScreen(safe, background, entry, content.store);
     SceneObject& creativeScreen = MakeMenuScreen(safe, "Creative", "Creative mode", entry);
 
     // The back button of the menu screens, top left, over them.
@@ -146,7 +147,7 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
         {ScreenType::Loading, {&loading}},
         {ScreenType::Entry, {&entryScreen, &logoObject}},
         {ScreenType::StoryMode, {&storyScreen}},
-        {ScreenType::SongSelectionMode, {&selectionScreen}},
+        {ScreenType::SongSelectionMode, {selectionScreen.screen, selectionScreen.background}},
         {ScreenType::Creative, {&creativeScreen}},
     };
     entry._rating = prompt.rating;

@@ -20,7 +20,8 @@ void AdsService::ShowInterstitial(AdsCallback successCallback, AdsCallback failC
     _sink->RequestInterstitial({std::move(successCallback), std::move(failCallback), fireEventData.value_or(FireEventAdsData{})});
 }
 
-// One rewarded request: its callbacks, and whether it has been answered or has timed out.
+// One rewarded request: its callbacks, and whether it has been answered (or opened, which ends
+// the wait too) or has timed out.
 struct AdsService::PendingReward {
     AdsCallback callbacks[3];
     bool answered = false;
@@ -54,7 +55,14 @@ void AdsService::ShowRewardVideo(AdsCallback onWatched, AdsCallback onFailed, Ad
         };
     };
     RewardVideoRequest request{answer(kWatched), answer(kFailed), answer(kClosed),
-                               fireEventData.value_or(FireEventAdsData{})};
+                               fireEventData.value_or(FireEventAdsData{}), [pending] {
+                                   if (pending->timedOut) {
+                                       Log::Warning("[AdsService] | ShowRewardVideo | the video opened after the request "
+                                                    "had timed out; its answers will be ignored");
+                                       return;
+                                   }
+                                   pending->answered = true;
+                               }};
     if (IsActiveAndEnabled()) StartRoutine(WaitForRewardAnswer(pending));
     _sink->RequestRewardVideo(std::move(request));
 }

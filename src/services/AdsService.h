@@ -5,7 +5,8 @@
 // A rewarded request that the sink leaves without any answer (watched, failed or closed) for
 // kRewardAnswerTimeout seconds of game time counts as failed: its failed callback runs, and an
 // answer coming later is ignored with a warning. Game time, so that a video that takes the
-// application's focus (and stops the game's time) is not cut short.
+// application's focus (and stops the game's time) is not cut short. A sink that reports the
+// video opened within that time ends the wait: a player may watch for as long as it lasts.
 //
 // Holds: the sink that stands in for the ad units (none by default; not owned); a waiting
 // routine per rewarded request in flight.

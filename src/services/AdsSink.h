@@ -23,6 +23,9 @@ struct RewardVideoRequest {
     AdsCallback onFailed;   // no video could be shown
     AdsCallback onClosed;   // the video was closed
     FireEventAdsData fireEventData;
+    // The video is on the screen: the player is watching, however long it takes, so the request
+    // no longer waits for an answer with a time limit. May be left uncalled.
+    AdsCallback onOpened;
 };
 
 class AdsSink {

@@ -16,6 +16,7 @@
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
@@ -31,6 +32,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -335,13 +337,26 @@ TEST_F(EntrySceneTest, EveryScreenFitsTheSafeAreaWithoutOverlappingButtons) {
             };
             collect(safeObject);
             EXPECT_EQ(pieces.empty(), type == ScreenType::Loading);
+            // What a scrolling list's mask leaves of a button is what shows; one scrolled away is not there.
+            std::vector<Rect> shown;
+            std::erase_if(pieces, [&](const SceneObject* o) {
+                Rect r = rectOf(*o), clip;
+                if (Mask::ClipRect(*o, clip)) {
+                    const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+                    const float x1 = std::min(r.x + r.width, clip.x + clip.width), y1 = std::min(r.y + r.height, clip.y + clip.height);
+                    if (x1 <= x0 || y1 <= y0) return true;
+                    r = {x0, y0, x1 - x0, y1 - y0};
+                }
+                shown.push_back(r);
+                return false;
+            });
             for (std::size_t i = 0; i < pieces.size(); ++i) {
-                const Rect r = rectOf(*pieces[i]);
+                const Rect r = shown[i];
                 EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
                             r.y + r.height <= safe.y + safe.height + 0.5f)
                     << pieces[i]->Name();
                 for (std::size_t j = i + 1; j < pieces.size(); ++j)
-                    EXPECT_FALSE(overlap(r, rectOf(*pieces[j]))) << pieces[i]->Name() << " / " << pieces[j]->Name();
+                    EXPECT_FALSE(overlap(r, shown[j])) << pieces[i]->Name() << " / " << pieces[j]->Name();
             }
         }
     }

@@ -22,6 +22,9 @@
 #include "match/GameController.h"
 #include "match/KeyInputAsset.h"
 #include "menus/DevTool.h"
+#include "scenes/PlaceholderAd.h"
+#include "scenes/PlaceholderAdSink.h"
+#include "services/AdsService.h"
 #include "stage/AudioController.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +154,39 @@ TEST(MatchScreens, ARewardedVideoThatNeverAnswersCountsAsFailedAndShowsTheWayHom
     EXPECT_TRUE(run.Game().nextTrackHone->IsActiveSelf());
     EXPECT_TRUE(run.log.Contains(LogLevel::Warning,
                                  "[AdsService] | ShowRewardVideo | no answer within 10 s; the rewarded video counts as failed"));
+}
+
+// Our placeholder advertisement answers the defeat screen's rewarded request as a video would:
+// watched to the end (however long the player looks at it) it buys the retry; left early with the
+// back key it shows the way home.
+TEST(MatchScreens, ThePlaceholderAdvertisementBuysTheRetryOnlyWhenWatched) {
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "left early");
+        ScreensRun run("lose_normal.json", 6.0);
+        PlaceholderAdSink placeholder{run.engine.GetSceneManager(), run.store};
+        AdsService::Instance()->SetSink(&placeholder);
+        run.Start();
+        ASSERT_TRUE(run.RunUntilState(GameState::Die));
+        run.engine.StepFrame();
+        run.Game().StopAllRoutines();  // the home button shows only through the advertisement
+        run.Game().OnClickNextTrack();
+        ASSERT_NE(placeholder.Showing(), nullptr);
+        const int loads = run.loads;
+        if (watched) {
+            run.engine.RunFrames(20 * kFps);
+            EXPECT_EQ(run.loads, loads);
+            run.Press(ControllerButton::A);  // the close button has the focus once it shows
+            EXPECT_EQ(run.loads, loads + 1);
+            EXPECT_FALSE(run.Game().nextTrackHone && run.Game().nextTrackHone->IsActiveSelf());
+        } else {
+            run.engine.RunFrames(2 * kFps);
+            run.Press(Key::Escape);
+            EXPECT_EQ(run.loads, loads);
+            EXPECT_TRUE(run.Game().nextTrackHone->IsActiveSelf());
+        }
+        EXPECT_EQ(placeholder.Showing(), nullptr);
+        AdsService::Instance()->SetSink(&run.ads);
+    }
 }
 
 TEST(MatchScreens, ThePauseScreenIsWorkedWithKeysAndAControllerAndRemembersItsFocus) {

@@ -111,5 +111,32 @@ TEST_F(AdsServiceTest, ARewardedRequestLeftWithoutAnAnswerForTenSecondsCountsAsF
     ads.SetSink(nullptr);
 }
 
+// A video that opened is being watched: however long the player takes, the reward still counts.
+TEST_F(AdsServiceTest, AnOpenedVideoIsNotCutShortByTheAnswerTimeLimit) {
+    AdsRequestRecorder recorder;
+    ads.SetSink(&recorder);
+    int watched = 0, failed = 0, closed = 0;
+    ads.ShowRewardVideo([&] { ++watched; }, [&] { ++failed; }, [&] { ++closed; });
+    engine.RunFrames(30);
+    ASSERT_TRUE(recorder.rewardVideos[0].onOpened);
+    recorder.rewardVideos[0].onOpened();
+    engine.RunFrames(20 * 60);
+    EXPECT_EQ(failed, 0);
+    recorder.rewardVideos[0].onWatched();
+    recorder.rewardVideos[0].onClosed();
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(failed, 0);
+
+    // Opened only after the time limit: too late, the request has already failed.
+    ads.ShowRewardVideo([&] { ++watched; }, [&] { ++failed; }, [&] { ++closed; });
+    engine.RunFrames(11 * 60);
+    EXPECT_EQ(failed, 1);
+    recorder.rewardVideos[1].onOpened();
+    recorder.rewardVideos[1].onWatched();
+    EXPECT_EQ(watched, 1);
+    ads.SetSink(nullptr);
+}
+
 }  // namespace
 }  // namespace bopper

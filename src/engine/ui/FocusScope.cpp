@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GuardedInvoke.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 
@@ -81,8 +82,10 @@ Component* FocusScope::Focused() const { return FocusValid() ? _focused : nullpt
 bool FocusScope::FocusValid() const { return _focused && _focusedAlive.IsAlive() && IsSelectable(_focused); }
 
 void FocusScope::SetFocused(Component* element) {
+    const bool changed = element != _focused || !_focusedAlive.IsAlive();
     _focused = element;
     _focusedAlive = element ? element->Token() : LivenessToken{};
+    if (changed && element) ui_detail::GuardedInvoke(onFocusChanged, "[FocusScope] | onFocusChanged", *this, *element);
 }
 
 bool FocusScope::Focus(Component& element) {

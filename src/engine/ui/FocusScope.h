@@ -10,17 +10,21 @@
 // selectable element in hierarchy order. Mouse and touch clicks are left to the input module.
 //
 // Holds (set by the scene): `highlight`, the frame drawn around the focused element (a rectangle
-// with an Image, a child of this screen made before its buttons so that it lies behind them; it
-// shows only while something is focused and this screen takes the keys; it takes the element's
-// scale, so it pulses with a pulsing button); `highlightPadding`, how far it reaches beyond the
+// with an Image, a child of this screen made before its buttons so that it lies behind them — or,
+// over opaque cards that would hide it, a rectangle without a picture made after them, holding
+// thin bars along its edges; it shows only while something is focused and this screen takes the
+// keys; it takes the element's scale, so it pulses with a pulsing button); `highlightPadding`, how far it reaches beyond the
 // element; `cancelButton` (may be absent); `firstSelected` (a Button or Toggle; may be absent).
 // Subscribes (when created, until destroyed): the input system's keys and controller buttons.
+// Publishes: onFocusChanged(element) whenever the focus lands on another element, by keys, by
+// Focus() or when the screen picks one (a scrolling list brings the element into view).
 // Per frame: keeps the highlight on the focused element; looks for a new focus only when the
 // screen has just been shown or the focused element stopped being clickable.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/events/Lifetime.h"
+#include "engine/events/ListenerList.h"
 #include "engine/input/InputEvents.h"
 #include "engine/render/Rect.h"
 #include "engine/ui/FocusNavigation.h"
@@ -39,6 +43,8 @@ public:
     float highlightPadding = 10.0f;
     Button* cancelButton = nullptr;
     Component* firstSelected = nullptr;
+
+    ListenerList<void(Component&)> onFocusChanged;
 
     // The focused Button or Toggle; none when the screen has nothing to focus.
     Component* Focused() const;

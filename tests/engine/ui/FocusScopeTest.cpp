@@ -264,5 +264,30 @@ TEST_F(FocusScopeTest, OnlyTheScreenShownLastTakesKeys) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Resume"}));
 }
 
+// A list that scrolls follows the focus: every landing on another element is published once,
+// however it got there, and a focus that stays where it was publishes nothing.
+TEST_F(FocusScopeTest, EveryNewFocusIsPublishedOnce) {
+    std::vector<std::string> landed;
+    scope.onFocusChanged.Add(Delegate<void(Component&)>::FromCallable(
+        this, "landed", [&landed](Component& element) { landed.push_back(element.GetSceneObject().Name()); }));
+    Key(Key::Down);
+    Key(Key::Right);
+    Key(Key::Right);  // nothing further right
+    EXPECT_TRUE(scope.Focus(home));
+    EXPECT_TRUE(scope.Focus(home));  // already there
+    EXPECT_EQ(landed, (std::vector<std::string>{"Retry", "Help", "Home"}));
+
+    // Picked by the screen: the remembered element cannot be clicked any more.
+    home.interactable = false;
+    engine.StepFrame();
+    EXPECT_EQ(landed.back(), "Resume");
+    // Shown again with its focus remembered: no new landing.
+    const std::size_t before = landed.size();
+    screen.SetActive(false);
+    screen.SetActive(true);
+    engine.StepFrame();
+    EXPECT_EQ(landed.size(), before);
+}
+
 }  // namespace
 }  // namespace bopper

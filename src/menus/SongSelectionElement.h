@@ -1,0 +1,98 @@
+// SongSelectionElement: one card of the song-selection list — a song's tinted card, its opponent's
+// icon, title and week label, the stored and the best score of the difficulty shown, the
+// difficulty selector (hidden for the tutorial) and the play buttons: the plain one, or the one
+// marked with the advertisement sign while the song is locked. A song that cannot be played says
+// why ("Unavailable: …") in place of its selector, and its play buttons refuse.
+//
+// Holds (set by the card's maker before InjectData): the card's images, labels and buttons, and
+// `iconLookup`, which turns the model's icon name into a picture (none: the icon shows blank).
+// Subscribes (in InjectData): its own four buttons' clicks.
+// Publishes: the play callback given to InjectData, with the song and the difficulty shown; the
+// log lines "<card name> | OnPrevClicked" and "<card name> | OnNextClicked".
+// Scores are read under the song's id (sessions record under it, whatever the title shows):
+// "Score: " the stored score of id + "_" + difficulty, "Best: " the best kept for it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/events/Delegate.h"
+#include "menus/SongSelectionMode.h"
+#include "menus/SongSelectionModel.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bopper {
+
+class Button;
+class Image;
+class SceneObject;
+class Sprite;
+class Text;
+
+class SongSelectionElement : public Component {
+public:
+    using PlayHandler = Delegate<void(const SongSelectionModel&, SongSelectionMode)>;
+    using IconLookup = std::function<const Sprite*(std::string_view)>;
+
+    Image* _songCard = nullptr;
+    Image* _charIcon = nullptr;
+    Text* _txtTitle = nullptr;
+    Text* _txtWeek = nullptr;
+    Text* _curScore = nullptr;
+    Text* _bestScore = nullptr;  // may be absent
+    SceneObject* _selectModeComponent = nullptr;
+    Text* _curMode = nullptr;
+    Button* _btnPrev = nullptr;
+    Button* _btnNext = nullptr;
+    Button* _btnPlay = nullptr;
+    Button* _btnPlayAds = nullptr;
+    // The reason a song cannot be played, shown in the selector's place; may be absent.
+    Text* _txtUnavailable = nullptr;
+    IconLookup iconLookup;
+    // Its place in the menu's list, set by the menu.
+    int index = -1;
+
+    static constexpr std::array<SongSelectionMode, 3> _allMode{SongSelectionMode::easy, SongSelectionMode::normal,
+                                                               SongSelectionMode::hard};
+
+    // Sets the card up for `model`: tint, icon, labels, the buttons bound, the locked look, the
+    // difficulty at easy, the object named "Element | " + title; the tutorial (its id in any
+    // case) without a selector.
+    void InjectData(const SongSelectionModel& model, PlayHandler onBtnPlayClicked);
+
+    const SongSelectionModel& model() const { return _model; }
+    SongSelectionMode curSongSelectionMode() const { return _curSongSelectionMode; }
+    // Shows the difficulty's label and its scores.
+    void SetCurSongSelectionMode(SongSelectionMode mode);
+
+    // Neither unlocked by the player nor playable as listed.
+    static bool IsLocked(const SongSelectionModel& model);
+    // Shows the plain or the marked play button as the song is now unlocked or not.
+    void RefreshLock();
+    // Says the song cannot be played, and why; its play buttons refuse from then on.
+    void SetUnavailable(const std::string& reason);
+    bool IsUnavailable() const { return _unavailable; }
+
+    // The play button showing (the marked one while locked); null when none.
+    Button* ShownPlayButton() const;
+    // The element of this card that stands where `element` stands on another card (the same
+    // button), or the card's first one that can be pressed; null when none can.
+    Component* Counterpart(const Component* element, const SongSelectionElement& other) const;
+
+    void OnPrevClicked();
+    void OnNextClicked();
+
+private:
+    void OnPlayClicked();
+    // Labels fitted to their boxes: a smaller size, then a shortened text.
+    static void FitLabel(Text& label, std::string text, int largest, int smallest);
+
+    SongSelectionModel _model;
+    PlayHandler _onBtnPlayClicked;
+    SongSelectionMode _curSongSelectionMode = SongSelectionMode::easy;
+    bool _unavailable = false;
+};
+
+}  // namespace bopper
