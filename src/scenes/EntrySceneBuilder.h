@@ -6,9 +6,11 @@
 // Named elements, under "Canvas/SafeArea":
 //   "Loading" (the start-up screen: "Loading/Title");
 //   "Logo" (the developer panel's hidden control, on the Entry screen);
-//   "Entry": "TapToPlay", "StoryMode", "SongSelection", "CreativeMode", "Option", "RateUs",
-//            "ShareApp", and "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus", "Close";
-//   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back";
+//   "Entry": "TapToPlay", "StoryMode", "SongSelection", "CreativeMode", "Option", "FreePlay",
+//            "RateUs", "ShareApp", "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus", "Close",
+//            and "Entry/FreePlayPanel" (the free-play list, FreePlayPanel.h);
+//   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back"
+//            (the story and creative screens: StoryModeScreen.h, CreativeScreen.h);
 //   "BtnBack" (shown on the three menu screens), "Rating" (the prompt), "DevTool" (the panel).
 #pragma once
 
