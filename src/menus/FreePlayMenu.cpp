@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "menus/FreePlaySongElement.h"
@@ -12,6 +13,14 @@
 #include <algorithm>
 
 namespace bopper {
+namespace {
+
+const RectTransform* ViewOf(const ScrollRect& scroll) {
+    return scroll.viewport ? scroll.viewport : scroll.GetSceneObject().GetComponent<RectTransform>();
+}
+
+}  // namespace
+
 
 void FreePlayMenu::Awake() {
     if (!resources) {
@@ -52,18 +61,34 @@ void FreePlayMenu::Close() { GetSceneObject().SetActive(false); }
 void FreePlayMenu::Update() {
     if (!focus || !scrollRect) return;
     const Component* focused = focus->Focused();
-    if (focused == _lastFocused) return;
-    _lastFocused = focused;
-    if (!focused || !elementsParent) return;
-    // Only a focus that moved by keys onto an entry scrolls the list; the wheel and drags are left alone.
+    const SceneObject* entry = FocusedEntry(focused);
+    // Only a focus that moved (by keys) onto an entry scrolls the list; the wheel and drags are left alone.
+    if (focused != _lastFocused) {
+        _lastFocused = focused;
+        if (entry) ScrollIntoView(*entry);
+    }
+    if (focusRing) focusRing->SetEnabled(!entry || InView(*entry));
+}
+
+const SceneObject* FreePlayMenu::FocusedEntry(const Component* focused) const {
+    if (!focused || !elementsParent) return nullptr;
     for (const SceneObject* o = &focused->GetSceneObject(); o; o = o->Parent())
-        if (o->Parent() == elementsParent) return ScrollIntoView(*o);
+        if (o->Parent() == elementsParent) return o;
+    return nullptr;
+}
+
+bool FreePlayMenu::InView(const SceneObject& element) const {
+    const auto* rect = element.GetComponent<RectTransform>();
+    const RectTransform* view = ViewOf(*scrollRect);
+    if (!rect || !view) return true;
+    const Rect r = rect->CanvasRect(), v = view->CanvasRect();
+    constexpr float kSlack = 0.5f;
+    return r.y >= v.y - kSlack && r.y + r.height <= v.y + v.height + kSlack;
 }
 
 void FreePlayMenu::ScrollIntoView(const SceneObject& element) {
     const auto* rect = element.GetComponent<RectTransform>();
-    const RectTransform* view = scrollRect->viewport ? scrollRect->viewport
-                                                     : scrollRect->GetSceneObject().GetComponent<RectTransform>();
+    const RectTransform* view = ViewOf(*scrollRect);
     if (!rect || !view) return;
     const Rect r = rect->CanvasRect(), v = view->CanvasRect();
     const float top = r.y + r.height, viewTop = v.y + v.height;

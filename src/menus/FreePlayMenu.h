@@ -22,6 +22,7 @@ namespace bopper {
 class Component;
 class FocusScope;
 class FreePlaySongElement;
+class Image;
 class Resources;
 class SceneObject;
 class ScrollRect;
@@ -34,6 +35,8 @@ public:
     const Resources* resources = nullptr;
     ScrollRect* scrollRect = nullptr;
     FocusScope* focus = nullptr;
+    // The focus's ring: hidden while the focused entry is scrolled (by the wheel or a drag) out of view.
+    Image* focusRing = nullptr;
 
     const FreePlayModeData& data() const { return _data; }
     const std::vector<FreePlaySongElement*>& elements() const { return _elements; }
@@ -48,8 +51,11 @@ protected:
     void Update() override;
 
 private:
+    // The entry (a child of the parent) holding the focused element; null for none.
+    const SceneObject* FocusedEntry(const Component* focused) const;
     // Scrolls just enough for `element` to show whole inside the view.
     void ScrollIntoView(const SceneObject& element);
+    bool InView(const SceneObject& element) const;
 
     FreePlayModeData _data;
     std::vector<FreePlaySongElement*> _elements;

@@ -107,6 +107,7 @@ FreePlayPanel BuildFreePlayPanel(SceneObject& parent, const EntrySceneContent& c
     menu.resources = &content.resources;
     menu.scrollRect = &scroll;
     menu.focus = &focus;
+    menu.focusRing = focus.highlight ? focus.highlight->GetSceneObject().GetComponent<Image>() : nullptr;
     made.close->onClick.Add(menu.Listener<&FreePlayMenu::Close>());
     made.menu = &menu;
     return made;
