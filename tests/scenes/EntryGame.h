@@ -46,6 +46,8 @@ struct EntryGame {
                        bool builtIn = true) {
         for (const std::string& root : roots) resources.AddRoot(root);
         if (builtIn) resources.AddRoot(BOPPER_ASSETS);
+        // The generated pictures, so that icons and avatars show.
+        resources.AddRoot(BOPPER_GENERATED_ASSETS);
         // Past the first launch: the menus open on the entry screen, not the tutorial.
         StoredSettings::SetInt(StoredKeys::isFirstLaunch, 1);
         if (!remoteConfig.empty()) StoredSettings::SetString(StoredKeys::REMOTE_CONFIG_PREF, remoteConfig);
