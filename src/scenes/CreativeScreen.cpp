@@ -2,7 +2,6 @@
 #include "scenes/CreativeScreen.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
@@ -42,9 +41,8 @@ Selection& MakeSelector(SceneObject& screen, const char* name, const char* capti
     return selection;
 }
 
-// `mirrored`: the avatar turned to face left, as the player faces the opponent in the match.
 CreativeSelectionPlayer& MakePlayer(SceneObject& screen, const char* name, const char* caption, Vector2 anchor,
-                                    bool mirrored, const EntrySceneContent& content) {
+                                    const EntrySceneContent& content) {
     SceneObject& object = PanelParts::Child(screen, name);
     PanelParts::Place(object, anchor, kPlayerCard);
     PanelParts::Label(object, "Caption", {0.5f, 0.92f}, {440.0f, 60.0f}, caption, 40, kCaption);
@@ -54,7 +52,6 @@ CreativeSelectionPlayer& MakePlayer(SceneObject& screen, const char* name, const
     SceneObject& avatar = PanelParts::Child(object, "Avatar");
     PanelParts::Place(avatar, {0.5f, 0.57f}, {260.0f, 260.0f});
     selection._avatar = &avatar.AddComponent<Image>();
-    if (mirrored) avatar.GetTransform().localScale = Vector3{-1.0f, 1.0f, 1.0f};
     selection._name = &PanelParts::Label(object, "Name", {0.5f, 0.27f}, {440.0f, 60.0f}, "", 44);
     selection._btnPrev = &PanelParts::MakeButton(object, "Prev", {0.22f, 0.1f}, {130.0f, 80.0f}, "<");
     selection._btnNext = &PanelParts::MakeButton(object, "Next", {0.78f, 0.1f}, {130.0f, 80.0f}, ">");
@@ -84,8 +81,8 @@ CreativeScreen BuildCreativeScreen(SceneObject& safe, EntryScene& entry, const E
 
     auto& menu = screen.AddComponent<CreativeMenu>();
     made.menu = &menu;
-    menu._creativeSelectionPlayer2 = &MakePlayer(screen, "Player2", "Opponent", opponentAt, false, content);
-    menu._creativeSelectionPlayer1 = &MakePlayer(screen, "Player1", "Player", playerAt, true, content);
+    menu._creativeSelectionPlayer2 = &MakePlayer(screen, "Player2", "Opponent", opponentAt, content);
+    menu._creativeSelectionPlayer1 = &MakePlayer(screen, "Player1", "Player", playerAt, content);
     Text* text = nullptr;
     auto& stage = MakeSelector<CreativeSelectionStage>(screen, "Stage", "Stage", stageAt, text);
     stage._text = text;

@@ -265,6 +265,18 @@ TEST_F(CreativeScreenTest, TheScreenFitsTheSafeAreaAndDrawsTheFocus) {
                                                  menu_check::RectOf(game->Find("Creative/" + cards[j]))))
                     << cards[i] << " / " << cards[j];
 
+        // Both avatars are drawn, inside their cards.
+        {
+            RenderList list;
+            list.Build(game->engine, target.Width(), target.Height());
+            for (const char* side : {"Player1", "Player2"}) {
+                const Image& avatar = *game->Find(std::string("Creative/") + side + "/Avatar").GetComponent<Image>();
+                const DrawCommand* drawn = list.Find(avatar);
+                ASSERT_NE(drawn, nullptr) << side;
+                EXPECT_GT(drawn->Bounds().width, 0.0f) << side;
+                EXPECT_GT(drawn->Bounds().height, 0.0f) << side;
+            }
+        }
         const Image& ring = *game->Find("Creative/Focus").GetComponent<Image>();
         auto& focus = *game->Find("Creative").GetComponent<FocusScope>();
         for (const char* path : {"Creative/Play", "Creative/Player1/Next", "Creative/Stage/Prev"}) {
