@@ -36,8 +36,10 @@ void CreativeMenu::Refuse(const std::string& why) {
 }
 
 void CreativeMenu::OnPlayClicked() {
-    const CharacterModel* player1 = _creativeSelectionPlayer1 ? _creativeSelectionPlayer1->curCharacterModel() : nullptr;
-    const CharacterModel* player2 = _creativeSelectionPlayer2 ? _creativeSelectionPlayer2->curCharacterModel() : nullptr;
+    const CharacterModel* player1 =
+        _creativeSelectionPlayer1 ? _creativeSelectionPlayer1->curCharacterModel() : nullptr;
+    const CharacterModel* player2 =
+        _creativeSelectionPlayer2 ? _creativeSelectionPlayer2->curCharacterModel() : nullptr;
     const StageModel* stage = _creativeSelectionStage ? _creativeSelectionStage->curStageModel() : nullptr;
     const std::string song = _creativeSelectionSong ? _creativeSelectionSong->curSongId() : std::string();
     if (!player1 || !player2) return Refuse("No character to choose: the match cannot be set up");

@@ -27,8 +27,10 @@ void CreativeSelection::SetCurIndex(int index) {
         Show(-1);
         return;
     }
-    if (index < 0) index = count - 1;
-    else if (index >= count) index = 0;
+    if (index < 0)
+        index = count - 1;
+    else if (index >= count)
+        index = 0;
     _curIndex = index;
     Show(index);
 }

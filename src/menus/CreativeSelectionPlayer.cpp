@@ -15,7 +15,8 @@ namespace bopper {
 bool CreativeSelectionPlayer::Load() {
     CharacterData* data = resources && store ? CharacterData::Load(*resources, *store) : nullptr;
     if (!data || !data->IsLoaded()) {
-        Log::Error("[CreativeSelectionPlayer] | Can't load resources path: " + std::string(CharacterData::kResourcePath));
+        Log::Error("[CreativeSelectionPlayer] | Can't load resources path: " +
+                   std::string(CharacterData::kResourcePath));
         return false;
     }
     _characterData = data;
@@ -35,7 +36,8 @@ void CreativeSelectionPlayer::Show(int index) {
     const CharacterModel* model =
         index >= 0 && _characterData ? &_characterData->characterModels()[static_cast<std::size_t>(index)] : nullptr;
     if (_avatar) {
-        _avatar->sprite = model && store && !model->avatar().empty() ? SpriteAtlas::Find(*store, model->avatar()) : nullptr;
+        _avatar->sprite =
+            model && store && !model->avatar().empty() ? SpriteAtlas::Find(*store, model->avatar()) : nullptr;
         _avatar->SetEnabled(_avatar->sprite != nullptr);
     }
     if (_name) _name->text = model ? DisplayName(*model) : std::string();

@@ -1,12 +1,12 @@
 // Choosing the song in creative mode.
 #include "menus/CreativeSelectionSong.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/FitOneLine.h"
 #include "menus/GlobalDataManager.h"
-#include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 
 namespace bopper {
 
@@ -44,8 +44,8 @@ void CreativeSelectionSong::Show(int index) {
         return;
     }
     const auto* rect = _text->GetSceneObject().GetComponent<RectTransform>();
-    _text->text = FitOneLine((*_songs)[static_cast<std::size_t>(index)].title(), rect ? rect->Size().x : 360.0f,
-                             _text->fontSize);
+    _text->text =
+        FitOneLine((*_songs)[static_cast<std::size_t>(index)].title(), rect ? rect->Size().x : 360.0f, _text->fontSize);
 }
 
 }  // namespace bopper

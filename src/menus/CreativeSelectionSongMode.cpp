@@ -8,7 +8,8 @@
 namespace bopper {
 
 void CreativeSelectionSongMode::Show(int index) {
-    if (_text) _text->text = index >= 0 ? std::string(SongSelectionModeLabel(_allMode[static_cast<std::size_t>(index)])) : "";
+    if (_text)
+        _text->text = index >= 0 ? std::string(SongSelectionModeLabel(_allMode[static_cast<std::size_t>(index)])) : "";
 }
 
 }  // namespace bopper

@@ -21,7 +21,6 @@ const RectTransform* ViewOf(const ScrollRect& scroll) {
 
 }  // namespace
 
-
 void FreePlayMenu::Awake() {
     if (!resources) {
         Log::Error("[FreePlayMenu] | no asset roots set: the free-play list stays empty");
@@ -93,8 +92,10 @@ void FreePlayMenu::ScrollIntoView(const SceneObject& element) {
     const Rect r = rect->CanvasRect(), v = view->CanvasRect();
     const float top = r.y + r.height, viewTop = v.y + v.height;
     // Offsets grow as the content moves up, towards the list's end.
-    if (top > viewTop) scrollRect->SetContentOffset(scrollRect->ContentOffset() - (top - viewTop));
-    else if (r.y < v.y) scrollRect->SetContentOffset(scrollRect->ContentOffset() + (v.y - r.y));
+    if (top > viewTop)
+        scrollRect->SetContentOffset(scrollRect->ContentOffset() - (top - viewTop));
+    else if (r.y < v.y)
+        scrollRect->SetContentOffset(scrollRect->ContentOffset() + (v.y - r.y));
 }
 
 }  // namespace bopper

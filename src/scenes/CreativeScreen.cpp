@@ -96,8 +96,8 @@ CreativeScreen BuildCreativeScreen(SceneObject& safe, EntryScene& entry, const E
     mode._text = text;
     menu._creativeSelectionSongMode = &mode;
 
-    menu._message = &PanelParts::Label(screen, "Message", {0.5f, 0.2f}, {1200.0f, 60.0f}, "", 34,
-                                       {1.0f, 0.62f, 0.5f, 1.0f});
+    menu._message =
+        &PanelParts::Label(screen, "Message", {0.5f, 0.2f}, {1200.0f, 60.0f}, "", 34, {1.0f, 0.62f, 0.5f, 1.0f});
     menu._message->GetSceneObject().SetActive(false);
     menu._btnPlay = &PanelParts::MakeButton(screen, "Play", {0.5f, 0.09f}, {420.0f, 110.0f}, "Play");
     Button& back = PanelParts::MakeButton(screen, "Back", {0.1f, 0.09f}, {260.0f, 100.0f}, "Back");

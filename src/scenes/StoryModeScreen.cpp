@@ -98,8 +98,10 @@ StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background,
                                      const EntrySceneContent& content) {
     StoryModeScreen made;
     // Layer 1 covers the screen; layer 2 is the lower band in front of it.
-    BackgroundFade& layer1 = MakeLayer(background, "StoryLayer1", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.09f, 0.06f, 0.16f, 1.0f});
-    BackgroundFade& layer2 = MakeLayer(background, "StoryLayer2", {0.0f, 0.0f}, {1.0f, 0.24f}, {0.09f, 0.06f, 0.16f, 1.0f});
+    BackgroundFade& layer1 =
+        MakeLayer(background, "StoryLayer1", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.09f, 0.06f, 0.16f, 1.0f});
+    BackgroundFade& layer2 =
+        MakeLayer(background, "StoryLayer2", {0.0f, 0.0f}, {1.0f, 0.24f}, {0.09f, 0.06f, 0.16f, 1.0f});
     made.layer1 = &layer1.GetSceneObject();
     made.layer2 = &layer2.GetSceneObject();
 
@@ -159,9 +161,8 @@ StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background,
     menu._btnPrev = &PanelParts::MakeButton(screen, "PrevWeek", {0.05f, 0.53f}, {130.0f, 160.0f}, "<");
     menu._btnNext = &PanelParts::MakeButton(screen, "NextWeek", {0.95f, 0.53f}, {130.0f, 160.0f}, ">");
     menu._btnPlay = &PanelParts::MakeButton(screen, "Play", {0.5f, 0.09f}, {420.0f, 110.0f}, "Play week");
-    menu._textUnlockSongToPlay =
-        &PanelParts::Label(screen, "UnlockHint", {0.56f, 0.09f}, {1300.0f, 100.0f}, StoryModeMenu::kUnlockHint, 32,
-                           kHintColor);
+    menu._textUnlockSongToPlay = &PanelParts::Label(screen, "UnlockHint", {0.56f, 0.09f}, {1300.0f, 100.0f},
+                                                    StoryModeMenu::kUnlockHint, 32, kHintColor);
     menu._textNoWeek = &PanelParts::Label(screen, "NoWeeks", {0.5f, 0.53f}, {1000.0f, 120.0f}, "No story weeks", 60);
     menu._textNoWeek->GetSceneObject().SetActive(false);
 

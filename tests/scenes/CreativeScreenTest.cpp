@@ -57,7 +57,9 @@ struct CreativeScreenTest : ::testing::Test {
     void ClickTimes(const std::string& path, int times) {
         for (int i = 0; i < times; ++i) Click(path);
     }
-    const std::vector<CharacterModel>& Characters() { return CharacterData::Load(game->resources, game->store)->characterModels(); }
+    const std::vector<CharacterModel>& Characters() {
+        return CharacterData::Load(game->resources, game->store)->characterModels();
+    }
     const std::vector<StageModel>& Stages() { return StageData::Load(game->resources, game->store)->stageModels(); }
 };
 
@@ -138,8 +140,9 @@ TEST_F(CreativeScreenTest, PlayStartsACreativeSessionOfTheChoiceAndComesBackToTh
     EXPECT_EQ(session.themeModel()->player1CharModel().getPath(), "Character/Crooner");
     EXPECT_EQ(session.themeModel()->player2CharModel().getPath(), "Character/Witch");
     EXPECT_EQ(session.themeModel()->stageModel().getPath(), "Stage/Forest");
-    EXPECT_TRUE(log.Contains(LogLevel::Log, "[ThemeModel] | player1CharModel: Character/Crooner | player2CharModel: "
-                                            "Character/Witch | stageModel: Stage/Forest"));
+    EXPECT_TRUE(log.Contains(LogLevel::Log,
+                             "[ThemeModel] | player1CharModel: Character/Crooner | player2CharModel: "
+                             "Character/Witch | stageModel: Stage/Forest"));
     EXPECT_FALSE(game->Data().GlobalData().SongIsUnlocked(song.id())) << "playing it in creative unlocks nothing";
 
     // The match over, the menus come back on the creative screen.
@@ -151,9 +154,8 @@ TEST_F(CreativeScreenTest, PlayStartsACreativeSessionOfTheChoiceAndComesBackToTh
 TEST_F(CreativeScreenTest, ASongThatCannotBePlayedIsRefusedWithItsReason) {
     game = std::make_unique<EntryGame>();
     const std::string first = game->Data().SongSelectionDataList().front().id();
-    game->Data().SetSongCheck([first](const std::string& id) {
-        return id == first ? std::string("its chart is missing") : std::string();
-    });
+    game->Data().SetSongCheck(
+        [first](const std::string& id) { return id == first ? std::string("its chart is missing") : std::string(); });
     game->Launch();
     game->Click("Entry/CreativeMode");
     EXPECT_FALSE(game->Shown("Creative/Message"));
@@ -161,7 +163,8 @@ TEST_F(CreativeScreenTest, ASongThatCannotBePlayedIsRefusedWithItsReason) {
     game->Frames(1);
     EXPECT_TRUE(game->matchLoads.empty());
     ASSERT_TRUE(game->Shown("Creative/Message"));
-    EXPECT_EQ(Text("Message"), game->Data().SongSelectionDataList().front().title() + " cannot be played: its chart is missing");
+    EXPECT_EQ(Text("Message"),
+              game->Data().SongSelectionDataList().front().title() + " cannot be played: its chart is missing");
     // Another song plays; the message goes when the screen is shown again.
     Click("Song/Next");
     Click("Play");
@@ -179,10 +182,11 @@ TEST_F(CreativeScreenTest, AMissingCatalogueLeavesItsSelectorEmptyAndPlayRefused
         const char* line;
         std::vector<std::string> emptyTexts;
     };
-    for (const Case& c : {Case{"CharacterData", "[CreativeSelectionPlayer] | Can't load resources path: CharacterData",
-                               {"Player1/Name", "Player2/Name"}},
-                          Case{"StageData", "[CreativeSelectionStage] | Can't load resources path: StageData",
-                               {"Stage/Text"}}}) {
+    for (const Case& c :
+         {Case{"CharacterData",
+               "[CreativeSelectionPlayer] | Can't load resources path: CharacterData",
+               {"Player1/Name", "Player2/Name"}},
+          Case{"StageData", "[CreativeSelectionStage] | Can't load resources path: StageData", {"Stage/Text"}}}) {
         SCOPED_TRACE(c.missing);
         log.Clear();
         TemporaryFolder content{"creative-content"};

@@ -261,8 +261,9 @@ TEST_F(StoryModeScreenTest, PlayStartsTheWeekAsOneSessionAndTheMatchComesBackToT
 TEST_F(StoryModeScreenTest, ASongThatCannotBePlayedShowsWhyOnItsRowAndTheWeekDoesNotPlay) {
     game = std::make_unique<EntryGame>(kWeeks);
     game->Data().SetSongCheck([](const std::string& id) {
-        return id == "Overclock" ? std::string("the chart SongData/Overclock_hard is missing and its music cannot be "
-                                               "read, so nothing of it can be played at all")
+        return id == "Overclock" ? std::string(
+                                       "the chart SongData/Overclock_hard is missing and its music cannot be "
+                                       "read, so nothing of it can be played at all")
                                  : std::string();
     });
     game->Launch();
@@ -389,7 +390,8 @@ TEST_F(StoryModeScreenTest, TheScreenFitsTheSafeAreaAndDrawsTheFocus) {
         // On the card too: the ring shows over the card, round the difficulty button.
         ASSERT_TRUE(focus.Focus(*game->Find(PanelPath() + "/Mode/Next").GetComponent<Button>()));
         game->Frames(1);
-        EXPECT_TRUE(menu_check::RingAround(game->engine, target, backend, game->Find(PanelPath() + "/Mode/Next"), ring));
+        EXPECT_TRUE(
+            menu_check::RingAround(game->engine, target, backend, game->Find(PanelPath() + "/Mode/Next"), ring));
     }
 }
 
