@@ -163,6 +163,8 @@ StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background,
     menu._btnPlay = &PanelParts::MakeButton(screen, "Play", {0.5f, 0.09f}, {420.0f, 110.0f}, "Play week");
     menu._textUnlockSongToPlay = &PanelParts::Label(screen, "UnlockHint", {0.56f, 0.09f}, {1300.0f, 100.0f},
                                                     StoryModeMenu::kUnlockHint, 32, kHintColor);
+    // A dark plate under the words, so they read on every week's colours.
+    menu._textUnlockSongToPlay->GetSceneObject().AddComponent<Image>().color = {0.06f, 0.04f, 0.12f, 0.8f};
     menu._textNoWeek = &PanelParts::Label(screen, "NoWeeks", {0.5f, 0.53f}, {1000.0f, 120.0f}, "No story weeks", 60);
     menu._textNoWeek->GetSceneObject().SetActive(false);
 
