@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/FitOneLine.h"
 
 #include <algorithm>
 #include <string>
@@ -22,7 +23,10 @@ void FreePlaySongElement::Awake() {
 
 void FreePlaySongElement::InjectData(const FreePlaySongModel& model) {
     _model = model;
-    if (title) title->text = model.title();
+    if (title) {
+        const auto* rect = title->GetSceneObject().GetComponent<RectTransform>();
+        title->text = rect ? FitOneLine(model.title(), rect->Size().x, title->fontSize) : model.title();
+    }
     if (personalScore) personalScore->text = std::to_string(model.savedScore());
     if (!charIcon) return;
     charIcon->sprite = store && !model.charIcon().empty() ? SpriteAtlas::Find(*store, model.charIcon()) : nullptr;

@@ -6,8 +6,10 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "menus/FitOneLine.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/StorySongTrack.h"
 
@@ -40,7 +42,10 @@ void StorySongElement::InjectData(const StorySongModel& model) {
         // Without its picture the avatar's place stays empty rather than a blank box.
         _avatar->SetEnabled(_avatar->sprite != nullptr);
     }
-    if (_title) _title->text = model.title();
+    if (_title) {
+        const auto* rect = _title->GetSceneObject().GetComponent<RectTransform>();
+        _title->text = rect ? FitOneLine(model.title(), rect->Size().x, _title->fontSize) : model.title();
+    }
 
     GlobalDataManager* data = GlobalDataManager::Instance();
     const std::vector<std::string>& songs = model.songList();

@@ -12,7 +12,10 @@
 namespace bopper {
 
 void StorySongTrack::Init(const std::string& trackName, bool isUnlocked) {
-    if (_trackName) _trackName->text = trackName;
+    if (_trackName) {
+        const auto* rect = _trackName->GetSceneObject().GetComponent<RectTransform>();
+        _trackName->text = rect ? FitOneLine(trackName, rect->Size().x, _trackName->fontSize) : trackName;
+    }
     if (_trackIconLock) _trackIconLock->SetActive(!isUnlocked);
 }
 

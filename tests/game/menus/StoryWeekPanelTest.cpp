@@ -47,6 +47,38 @@ TEST(StoryWeekPanel, TheTutorialWeekInAnyLetterCaseHidesTheDifficultySelector) {
     }
 }
 
+// A remote title or song id too long for its label is shortened to one line there; the panel's
+// name (the prefix of its log lines) keeps the whole title.
+TEST(StoryWeekPanel, LongTitlesAndNamesStayOnOneLine) {
+    Engine engine;
+    SceneObject& panel = engine.GetSceneManager().CreateObject("Panel");
+    auto& element = panel.AddComponent<StorySongElement>();
+    SceneObject& title = panel.CreateChild("Title");
+    title.AddComponent<RectTransform>().sizeDelta = {310.0f, 80.0f};
+    element._title = &title.AddComponent<Text>();
+    element._title->fontSize = 50;  // 31 units a character: ten fit
+    SceneObject& holder = panel.CreateChild("Tracks");
+    element._trackListHolder = &holder;
+    element._trackListPrefab = [](SceneObject& parent) {
+        SceneObject& row = parent.CreateChild("Row");
+        row.AddComponent<RectTransform>();
+        auto& track = row.AddComponent<StorySongTrack>();
+        SceneObject& name = row.CreateChild("Name");
+        name.AddComponent<RectTransform>().sizeDelta = {124.0f, 40.0f};
+        track._trackName = &name.AddComponent<Text>();
+        track._trackName->fontSize = 20;  // 12.4 units a character: ten fit
+        return &track;
+    };
+    const StoryModeData weeks = StoryModeData::FromJson(nlohmann::json::parse(
+        R"({"Data": [{"_id": "w", "_title": "A Very Long Week Title", "_songList": ["ShortSong", "AVeryLongSongId"]}]})"));
+    ASSERT_EQ(weeks.Data.size(), 1u);
+    element.InjectData(weeks.Data[0]);
+    EXPECT_EQ(element._title->text, "A Very Lo\xE2\x80\xA6");
+    EXPECT_EQ(panel.Name(), "Element | A Very Long Week Title");
+    EXPECT_EQ(element.trackList()[0]->_trackName->text, "ShortSong");
+    EXPECT_EQ(element.trackList()[1]->_trackName->text, "AVeryLong\xE2\x80\xA6");
+}
+
 TEST(FitOneLine, TextsAreShortenedToTheirBoxAtACharacterBoundary) {
     struct Case {
         const char* text;
