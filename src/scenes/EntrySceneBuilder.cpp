@@ -12,15 +12,19 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "menus/EntryScene.h"
+#include "menus/FreePlayMenu.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/SettingsMenu.h"
+#include "scenes/CreativeScreen.h"
 #include "scenes/DevToolPanel.h"
+#include "scenes/FreePlayPanel.h"
 #include "scenes/PanelParts.h"
 #include "scenes/RatingPrompt.h"
 #include "scenes/ResultsPanel.h"
 #include "scenes/SettingsScreen.h"
 #include "scenes/SongSelectionScreen.h"
 #include "scenes/SpriteContent.h"
+#include "scenes/StoryModeScreen.h"
 
 #include <string>
 
@@ -35,18 +39,6 @@ SceneObject& MakeScreen(SceneObject& parent, const char* name, FocusScope*& focu
     screen.SetActive(false);
     PanelParts::Cover(screen);
     focus = &PanelParts::Focus(screen, screen);
-    return screen;
-}
-
-// A menu screen still to be filled by its menu: its title and a way back.
-SceneObject& MakeMenuScreen(SceneObject& parent, const char* name, const char* title, EntryScene& entry) {
-    FocusScope* focus = nullptr;
-    SceneObject& screen = MakeScreen(parent, name, focus);
-    PanelParts::Label(screen, "Title", {0.5f, 0.85f}, {1400.0f, 120.0f}, title, 80);
-    Button& back = PanelParts::MakeButton(screen, "Back", {0.5f, 0.15f}, {420.0f, 110.0f}, "Back");
-    back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
-    focus->cancelButton = &back;
-    focus->firstSelected = &back;
     return screen;
 }
 
@@ -93,10 +85,11 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     const Vector2 wide{640.0f, 110.0f};
     Button& tapToPlay = PanelParts::MakeButton(entryScreen, "TapToPlay", {0.5f, 0.62f}, wide, "Tap to play");
     Button& story = PanelParts::MakeButton(entryScreen, "StoryMode", {0.5f, 0.49f}, wide, "Story mode");
-    Button& selection = PanelParts::MakeButton(entryScreen, "SongSelection", {0.5f, 0.36f}, wide, "Free play");
+    Button& selection = PanelParts::MakeButton(entryScreen, "SongSelection", {0.5f, 0.36f}, wide, "Song selection");
     Button& creative = PanelParts::MakeButton(entryScreen, "CreativeMode", {0.5f, 0.23f}, wide, "Creative mode");
     const Vector2 small{300.0f, 100.0f};
     Button& option = PanelParts::MakeButton(entryScreen, "Option", {0.1f, 0.09f}, small, "Options");
+    Button& freePlay = PanelParts::MakeButton(entryScreen, "FreePlay", {0.3f, 0.09f}, small, "Free play");
     Button& rateUs = PanelParts::MakeButton(entryScreen, "RateUs", {0.72f, 0.09f}, small, "Rate us");
     Button& share = PanelParts::MakeButton(entryScreen, "ShareApp", {0.9f, 0.09f}, small, "Share");
     entryFocus->firstSelected = &tapToPlay;
@@ -124,9 +117,13 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     panelFocus.cancelButton = &close;
     panelFocus.firstSelected = &toggle;
 
-    SceneObject& storyScreen = MakeMenuScreen(safe, "StoryMode", "Story mode", entry);
+    // The free-play list, over the entry screen while open.
+    const FreePlayPanel freePlayPanel = BuildFreePlayPanel(entryScreen, content);
+    freePlay.onClick.Add(freePlayPanel.menu->Listener<&FreePlayMenu::Open>());
+
+    const StoryModeScreen storyScreen = BuildStoryModeScreen(safe, background, entry, content);
     const SongSelectionScreen selectionScreen = BuildSongSelectionScreen(safe, background, entry, content.store);
-    SceneObject& creativeScreen = MakeMenuScreen(safe, "Creative", "Creative mode", entry);
+    SceneObject& creativeScreen = *BuildCreativeScreen(safe, entry, content).screen;
 
     // The back button of the menu screens, top left, over them.
     Button& back = PanelParts::MakeButton(safe, "BtnBack", {0.07f, 0.92f}, {200.0f, 100.0f}, "< Back");
@@ -146,7 +143,7 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     entry.ScreenTypeMap = {
         {ScreenType::Loading, {&loading}},
         {ScreenType::Entry, {&entryScreen, &logoObject}},
-        {ScreenType::StoryMode, {&storyScreen}},
+        {ScreenType::StoryMode, {storyScreen.layer1, storyScreen.layer2, storyScreen.screen}},
         {ScreenType::SongSelectionMode, {selectionScreen.screen, selectionScreen.background}},
         {ScreenType::Creative, {&creativeScreen}},
     };

@@ -7,10 +7,11 @@
 // Named elements, under "Canvas/SafeArea":
 //   "Loading" (the start-up screen: "Loading/Title");
 //   "Logo" (the developer panel's hidden control, on the Entry screen);
-//   "Entry": "TapToPlay", "StoryMode", "SongSelection", "CreativeMode", "Option", "RateUs",
-//            "ShareApp", and "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus", "Settings",
-//            "Close";
-//   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back";
+//   "Entry": "TapToPlay", "StoryMode", "SongSelection", "CreativeMode", "Option", "FreePlay",
+//            "RateUs", "ShareApp", "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus",
+//            "Settings", "Close", and "Entry/FreePlayPanel" (the free-play list, FreePlayPanel.h);
+//   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back"
+//            (SongSelectionScreen.h, StoryModeScreen.h, CreativeScreen.h);
 //   "BtnBack" (shown on the three menu screens), "ResultsPanel" (the last session's results, see
 //   ResultsPanel.h), "Settings" (opened from the option panel, see SettingsScreen.h), "Rating"
 //   (the prompt), "DevTool" (the panel).

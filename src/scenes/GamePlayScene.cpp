@@ -410,6 +410,9 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     theme._assets = &store;
     theme._cameraController = &cameraController;
     theme._themeInfoAsset = match.theme;
+    // Framed for a usual opponent until the set-up frames it for the song's; a creative stage
+    // takes this scale as it replaces the background.
+    background.GetTransform().localScale = Vector3{Theme::kStageScale, Theme::kStageScale, 1.0f};
     theme.themeInfo().stage = &background;
     theme.themeInfo().camCenter = &camCenter.GetTransform();
     theme.themeInfo().camPlayer1 = &camPlayer1.GetTransform();

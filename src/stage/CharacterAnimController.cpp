@@ -2,12 +2,15 @@
 #include "stage/CharacterAnimController.h"
 
 #include "corelib/Async.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "match/TimeMachine.h"
 #include "stage/AnimNodeTM.h"
 #include "stage/CharController.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 
 namespace bopper {
@@ -52,6 +55,26 @@ std::map<CharacterType, const CharacterAnimController::AnimMap*> BuildCommandMap
     maps[T::Puppet] = &storage.emplace_back(SingMap("", false));
     maps[T::TwinBlue] = maps[T::TwinRed] = &storage.emplace_back(SingMap("", false));
     return maps;
+}
+
+// Each type's art is drawn for its usual side: the hero turned round on the player's side, every
+// other type unturned on the opponent's. A character put on the other side (a creative match) is
+// mirrored the other way, so its left and right poses would point the wrong way on screen: those
+// commands swap.
+std::string_view SideCommand(const CharController& character, std::string_view command) {
+    constexpr float kDegrees = 3.14159265358979f / 180.0f;
+    const bool turned = std::cos(character.GetTransform().localRotation.y * kDegrees) < 0.0f;
+    if (turned == (character.type == CharacterType::Hero)) return command;
+    static constexpr std::pair<std::string_view, std::string_view> kSwaps[] = {
+        {"singLEFT", "singRIGHT"}, {"singRIGHT", "singLEFT"}, {"singLEFTmiss", "singRIGHTmiss"},
+        {"singRIGHTmiss", "singLEFTmiss"}};
+    for (const auto& [from, to] : kSwaps)
+        if (command == from) return to;
+    return command;
+}
+
+std::string_view AnimFor(const CharController& character, std::string_view command) {
+    return CharacterAnimController::GetOpponentAnim(character.type, SideCommand(character, command));
 }
 
 }  // namespace
@@ -117,9 +140,9 @@ void CharacterAnimController::PlayCharacterAnim(TimeNode& node) {
     // A new pose of the opponent makes the last judgement stale.
     if (match && match->noteInputAccuracy) match->noteInputAccuracy->SetData(InputResult::None, false);
     if (anim->player == PlayerType::Player2) {
-        if (CharController* p2 = Player2()) p2->PlayAnim(GetOpponentAnim(p2->type, anim->animName));
+        if (CharController* p2 = Player2()) p2->PlayAnim(AnimFor(*p2, anim->animName));
     } else if (CharController* p1 = Player1()) {
-        p1->PlayAnim(GetOpponentAnim(p1->type, anim->animName));
+        p1->PlayAnim(AnimFor(*p1, anim->animName));
     }
 }
 
@@ -144,7 +167,7 @@ void CharacterAnimController::OnInputAccuracy() {
     const auto lane = static_cast<std::size_t>(key);
     const bool miss = r == InputResult::Miss;
     if (CharController* p1 = Player1())
-        p1->PlayAnim(GetOpponentAnim(p1->type, miss ? singMissAnims[lane] : singAnims[lane]));
+        p1->PlayAnim(AnimFor(*p1, miss ? singMissAnims[lane] : singAnims[lane]));
     if (!miss) {
         com::vellum::Async::Kill(kResetMissId);
         return;

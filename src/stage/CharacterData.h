@@ -22,6 +22,9 @@ public:
 
     const std::vector<CharacterModel>& characterModels() const { return _characterModels; }
 
+    // The catalogue was read from its resource (false while it is missing or broken).
+    bool IsLoaded() const { return _loaded; }
+
     // Replaces the list with the document's; a document that does not fit is logged as an error
     // and leaves the list as it was. True when read.
     bool FromJson(const nlohmann::json& document);

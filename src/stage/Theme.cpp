@@ -108,7 +108,13 @@ void Theme::InitTheme(const ThemeModel& themeModel) {
     const std::string stagePath = themeModel.stageModel().getPath();
     if (SceneObject* stage = Instantiate(stagePath)) {
         // The old stage goes only once the new one exists, so a bad choice leaves a stage standing.
-        if (_themeInfo.stage && _themeInfo.stage->IsAlive()) GetSceneManager().Destroy(*_themeInfo.stage);
+        // The chosen one stands where the scene set its stage, at the scale the scene gave it.
+        if (_themeInfo.stage && _themeInfo.stage->IsAlive()) {
+            const Transform& old = _themeInfo.stage->GetTransform();
+            stage->GetTransform().localPosition = old.localPosition;
+            stage->GetTransform().localScale = old.localScale;
+            GetSceneManager().Destroy(*_themeInfo.stage);
+        }
         _themeInfo.stage = stage;
     } else {
         Log::Error("[Theme] | InitTheme | stage '" + stagePath + "' could not be made; the scene's stage stays");

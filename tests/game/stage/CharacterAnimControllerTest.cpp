@@ -289,11 +289,53 @@ TEST(CharacterAnimReset, APlayerOtherThanTheHeroIsNeverPutToRest) {
 
     rig.Judge(0, InputResult::Miss);  // the crooner has no miss pose: its default
     EXPECT_EQ(AnimRig::Pose(rig.P1()), "Crooner_Idle");
+    // Turned round on the player's side, the crooner's left pose is its own left-named state.
     rig.Judge(0, InputResult::Sick);
-    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Crooner_SingRight");
+    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Crooner_SingLeft");
     rig.match.SetSongTime(3.25f);
     rig.RunFor(1.0);
-    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Crooner_SingRight");
+    EXPECT_EQ(AnimRig::Pose(rig.P1()), "Crooner_SingLeft");
+}
+
+// Every character's art is drawn for its usual side (the hero turned round on the player's side,
+// the others unturned on the opponent's): one put on the other side swaps its left and right
+// commands, so that a left note still points left on screen. Each case: the two characters and
+// the state each must take for a left and a right note.
+TEST(CharacterAnimFacing, ACharacterOnItsUnusualSidePointsTheWayOfTheNote) {
+    struct Case {
+        const char* player1;
+        const char* player2;
+        const char* p1Left;
+        const char* p1Right;
+        const char* p2Left;
+        const char* p2Right;
+    };
+    for (const Case& c : {
+             // The usual sides: the command maps and the art agree.
+             Case{"Hero", "Crooner", "Hero_SingRight", "Hero_SingLeft", "Crooner_SingRight", "Crooner_SingLeft"},
+             Case{"Hero", "Witch", "Hero_SingRight", "Hero_SingLeft", "Witch_SingLeft", "Witch_SingRight"},
+             // Swapped sides.
+             Case{"Crooner", "Hero", "Crooner_SingLeft", "Crooner_SingRight", "Hero_SingLeft", "Hero_SingRight"},
+             Case{"Witch", "Hero", "Witch_SingRight", "Witch_SingLeft", "Hero_SingLeft", "Hero_SingRight"},
+         }) {
+        SCOPED_TRACE(std::string(c.player1) + " / " + c.player2);
+        AnimRig rig;
+        rig.Build([&](Theme& t) {
+            t.InitTheme(ThemeModel(CharacterModel("", "Character", c.player1), CharacterModel("", "Character", c.player2),
+                                   StageModel("Street", "Stage", "Street")));
+        });
+        rig.Judge(0, InputResult::Sick);
+        EXPECT_EQ(AnimRig::Pose(rig.P1()), c.p1Left);
+        rig.Judge(3, InputResult::Sick);
+        EXPECT_EQ(AnimRig::Pose(rig.P1()), c.p1Right);
+        auto sing = [&](std::string_view command) {
+            AnimNodeTM node(0.0f, {}, PlayerType::Player2, command);
+            rig.anim->PlayCharacterAnim(node);
+            return AnimRig::Pose(rig.P2());
+        };
+        EXPECT_EQ(sing("singLEFT"), c.p2Left);
+        EXPECT_EQ(sing("singRIGHT"), c.p2Right);
+    }
 }
 
 TEST(CharacterAnimReady, EverySingerReplaysItsLastStateWhenTheMatchIsReady) {

@@ -160,6 +160,23 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"CompanionAsPlayer2", "Hero", "Companion", {4.0f, -2.0f, 0.0f}, {-4.0f, 0.4f, 1.0f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The chosen stage stands where the scene's stage stood and as large: a fresh template at scale 1
+// would leave the edges of the view bare where the scene had framed its stage larger.
+TEST(ThemeByModelFraming, TheChosenStageTakesThePlaceAndScaleOfTheScenesStage) {
+    StageRig rig;
+    rig.stage->GetTransform().localPosition = Vector3{0.5f, -1.0f, 2.0f};
+    rig.stage->GetTransform().localScale = Vector3{Theme::kStageScale, Theme::kStageScale, 1.0f};
+    rig.theme->InitTheme(ThemeModel(CharacterModel("", "Character", "Hero"), CharacterModel("", "Character", "Witch"),
+                                    StageModel("Night Forest", "Stage", "Forest")));
+    const SceneObject* stage = rig.info().stage;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage, rig.stage);
+    EXPECT_FLOAT_EQ(stage->GetTransform().localScale.x, Theme::kStageScale);
+    EXPECT_FLOAT_EQ(stage->GetTransform().localScale.y, Theme::kStageScale);
+    EXPECT_FLOAT_EQ(stage->GetTransform().localPosition.x, 0.5f);
+    EXPECT_FLOAT_EQ(stage->GetTransform().localPosition.z, 2.0f);
+}
+
 // ---- bad content ----
 
 TEST(ThemeFailures, MissingTemplatesFallBackAndAMissingStageKeepsTheScenes) {
