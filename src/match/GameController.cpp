@@ -118,6 +118,17 @@ void GameController::LoadSongData() {
         LoadScene("Entry");
         return;
     }
+    if (!chart->inst) {
+        // Music that is there but does not decode (the menus only look for the file): without it
+        // there is no song clock, and the match would wait for ever. The menus show the song as
+        // unavailable from now on.
+        Log::Error("[GameController] | LoadSongData | the music of " + current + " cannot be played; leaving the match");
+        if (GlobalDataManager* data = GlobalDataManager::Instance())
+            data->MarkSongUnavailable(session->curSongName(), "its music cannot be played");
+        match->songInfo = nullptr;
+        LoadScene("Entry");
+        return;
+    }
     match->songInfo = chart;
 }
 

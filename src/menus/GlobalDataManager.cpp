@@ -169,6 +169,11 @@ void GlobalDataManager::SetSongCheck(SongCheck check) {
     _unavailable.clear();
 }
 
+void GlobalDataManager::MarkSongUnavailable(const std::string& songId, std::string reason) {
+    Log::Warning("[GlobalDataManager] | " + songId + " cannot be played: " + reason);
+    _unavailable.insert_or_assign(songId, std::move(reason));
+}
+
 const std::string& GlobalDataManager::SongUnavailableReason(const std::string& songId) {
     auto found = _unavailable.find(songId);
     if (found == _unavailable.end()) {

@@ -47,6 +47,9 @@ public:
     void SetSongCheck(SongCheck check);
     // The check's answer for a listed song, asked once per id and kept; empty when it plays.
     const std::string& SongUnavailableReason(const std::string& songId);
+    // What the match found out too late for the check (music that does not decode): the song is
+    // unavailable for the rest of the run, for `reason`.
+    void MarkSongUnavailable(const std::string& songId, std::string reason);
 
     bopper::GlobalData& GlobalData() { return _globalData; }
     bopper::SessionData& SessionData() { return _sessionData; }

@@ -5,8 +5,8 @@
 // score of that song at that difficulty. A session left unfinished (a defeat, or the player
 // going home) shows nothing.
 //
-// It never holds up the menus: the card lies beside whatever screen the session came back to and
-// takes no keys from it; a click on it, or the next change of screen, puts it away.
+// It never holds up the menus: the screen the session came back to is there at once, under the
+// card; one press (OK, Enter, Escape, a click anywhere) or the next change of screen puts it away.
 //
 // Holds (set by the scene): `card`, the card's object (hidden until there is something to show;
 // a Button on it takes the click); the labels of the title, the score, the accuracy, each count

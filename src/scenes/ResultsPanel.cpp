@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menus/SessionResultsPanel.h"
@@ -13,7 +14,7 @@
 namespace bopper {
 namespace {
 
-constexpr Vector2 kSize{460.0f, 560.0f};
+constexpr Vector2 kSize{520.0f, 640.0f};
 constexpr float kRowHeight = 38.0f;
 
 // A row of the card: its caption on the left, its figure on the right.
@@ -35,31 +36,39 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
     SceneObject& root = PanelParts::Child(parent, "ResultsPanel");
     // Inactive while wired, so the panel first wakes with every field set.
     root.SetActive(false);
-    PanelParts::Place(root, {0.86f, 0.5f}, kSize);
+    PanelParts::Cover(root);
     built.root = &root;
 
+    // The card over the whole screen: a dim veil that a click anywhere puts away, the box of
+    // figures in the middle, and its own focus (OK; Enter, Escape, A or B).
     SceneObject& card = PanelParts::Child(root, "Card");
     card.SetActive(false);
     PanelParts::Cover(card);
-    card.AddComponent<Image>().color = PanelParts::Card;
+    card.AddComponent<Image>().color = PanelParts::Dim;
     card.AddComponent<Button>();
     built.card = &card;
+    SceneObject& box = PanelParts::Child(card, "Box");
+    PanelParts::Place(box, {0.5f, 0.5f}, kSize);
+    box.AddComponent<Image>().color = PanelParts::Card;
+    FocusScope& focus = PanelParts::Focus(card, box);
 
     auto& panel = root.AddComponent<SessionResultsPanel>();
     panel.card = &card;
-    PanelParts::Label(card, "Heading", {0.5f, 0.935f}, {400.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
-    panel.title = &PanelParts::Label(card, "Title", {0.5f, 0.85f}, {400.0f, 50.0f}, "", 36);
-    float y = 0.765f;
-    const float step = 0.072f;
-    panel.score = &Row(card, "Score", "Score", y);
-    panel.accuracy = &Row(card, "Accuracy", "Accuracy", y -= step);
+    PanelParts::Label(box, "Heading", {0.5f, 0.94f}, {400.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
+    panel.title = &PanelParts::Label(box, "Title", {0.5f, 0.865f}, {400.0f, 50.0f}, "", 36);
+    float y = 0.79f;
+    const float step = 0.063f;
+    panel.score = &Row(box, "Score", "Score", y);
+    panel.accuracy = &Row(box, "Accuracy", "Accuracy", y -= step);
     const char* judgements[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
     for (std::size_t i = 0; i < panel.counts.size(); ++i)
-        panel.counts[i] = &Row(card, judgements[i], judgements[i], y -= step);
-    panel.combo = &Row(card, "Combo", "Longest combo", y -= step);
-    panel.best = &Row(card, "Best", "Best", y -= step, &panel.bestRow);
-    PanelParts::Label(card, "Hint", {0.5f, 0.045f}, {400.0f, 36.0f}, "Click to close", 24,
-                      {0.75f, 0.72f, 0.85f, 1.0f});
+        panel.counts[i] = &Row(box, judgements[i], judgements[i], y -= step);
+    panel.combo = &Row(box, "Combo", "Longest combo", y -= step);
+    panel.best = &Row(box, "Best", "Best", y -= step, &panel.bestRow);
+    Button& ok = PanelParts::MakeButton(box, "Close", {0.5f, 0.085f}, {220.0f, 76.0f}, "OK");
+    ok.onClick.Add(panel.Listener<&SessionResultsPanel::Dismiss>());
+    focus.firstSelected = &ok;
+    focus.cancelButton = &ok;
     built.panel = &panel;
     root.SetActive(true);
     return built;

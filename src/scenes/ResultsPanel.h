@@ -1,11 +1,11 @@
-// ResultsPanel: the results card of the last session, made under the entry scene's safe area at
-// its right side, beside whichever screen shows (clear of the mode buttons in the middle and the
-// option panel on the left). Shown by its SessionResultsPanel when a session was played to its
-// end; a click on it puts it away.
+// ResultsPanel: the results card of the last session, made under the entry scene's safe area over
+// whichever screen shows. Shown by its SessionResultsPanel when a session was played to its end;
+// OK (Enter, Escape, A or B), a click anywhere or the next change of screen puts it away.
 //
-// Named elements: "ResultsPanel" (the place), "ResultsPanel/Card" (the card and its button) with
-// "Heading", "Title", "Score", "Accuracy", "Sick", "Good", "Bad", "Shit", "Miss", "Combo",
-// "Best" (each a row with a "Name" and a "Value" label) and "Hint".
+// Named elements: "ResultsPanel" (the place), "ResultsPanel/Card" (the dim veil over the screen,
+// a button, with the card's focus), "ResultsPanel/Card/Box" (the card) with "Heading", "Title",
+// "Score", "Accuracy", "Sick", "Good", "Bad", "Shit", "Miss", "Combo", "Best" (each a row with a
+// "Name" and a "Value" label) and "Close" (OK).
 #pragma once
 
 namespace bopper {

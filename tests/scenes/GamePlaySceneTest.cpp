@@ -390,5 +390,19 @@ TEST(GamePlayScene, ASessionSongWithoutAChartEndsTheRunWithAnError) {
     EXPECT_EQ(run.global->SessionData().RemainingSongs, std::vector<std::string>{"ghost"});
 }
 
+// Music that is there but does not decode leaves the chart without a clip: the match must not
+// wait for a song clock that never starts, and the menus learn that the song cannot be played.
+TEST(GamePlayScene, ASongWhoseMusicCannotBePlayedLeavesTheMatchAndIsMarkedUnavailable) {
+    MatchRun run({"mute"});
+    SongInfoAsset* chart = run.AddChart("mute", "short_normal.json", 2.0);
+    ASSERT_TRUE(chart);
+    chart->inst = nullptr;
+    run.Start();
+    ASSERT_TRUE(run.RunUntilQuit());
+    EXPECT_TRUE(run.log.ContainsSubstring(LogLevel::Error, "the music of mute_normal cannot be played"));
+    EXPECT_EQ(std::count(run.states.begin(), run.states.end(), GameState::Ready), 0);
+    EXPECT_EQ(run.global->SongUnavailableReason("mute"), "its music cannot be played");
+}
+
 }  // namespace
 }  // namespace bopper

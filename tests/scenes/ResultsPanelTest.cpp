@@ -58,8 +58,8 @@ struct ResultsPanelTest : ::testing::Test {
         session.CompleteSong(session.curSongName());
     }
     bool CardShown() { return run->Shown("ResultsPanel/Card"); }
-    std::string Value(const std::string& row) { return run->Get<Text>("ResultsPanel/Card/" + row + "/Value").text; }
-    std::string Title() { return run->Get<Text>("ResultsPanel/Card/Title").text; }
+    std::string Value(const std::string& row) { return run->Get<Text>("ResultsPanel/Card/Box/" + row + "/Value").text; }
+    std::string Title() { return run->Get<Text>("ResultsPanel/Card/Box/Title").text; }
     void ExpectCounts(const std::vector<std::string>& sickGoodBadShitMiss) {
         const char* rows[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
         for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Value(rows[i]), sickGoodBadShitMiss[i]) << rows[i];
@@ -84,14 +84,18 @@ TEST_F(ResultsPanelTest, AOneSongSessionShowsItsResultsAndTheSongsBestBesideTheS
     EXPECT_EQ(Value("Accuracy"), "72.5%");
     ExpectCounts({"10", "4", "2", "2", "3"});
     EXPECT_EQ(Value("Combo"), "18");
-    EXPECT_TRUE(run->Shown("ResultsPanel/Card/Best"));
+    EXPECT_TRUE(run->Shown("ResultsPanel/Card/Box/Best"));
     EXPECT_EQ(Value("Best"), "50000");
 
-    // The card takes no keys: the screen's own focus goes on as before, and the next screen puts it away.
+    // The card takes the keys while it shows: one Escape puts it away and leaves the screen where
+    // it is, and the screen's own focus takes the keys again.
+    EXPECT_FALSE(run->Get<FocusScope>("SongSelectionMode").TakesKeys());
+    run->Press(Key::Escape);
+    EXPECT_FALSE(CardShown());
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::SongSelectionMode);
     EXPECT_TRUE(run->Get<FocusScope>("SongSelectionMode").TakesKeys());
     run->Press(Key::Escape);
     EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::Entry);
-    EXPECT_FALSE(CardShown());
 }
 
 TEST_F(ResultsPanelTest, AWeekShowsItsSongsSummedWithTheAccuracyOverAllTheirNotes) {
@@ -115,7 +119,7 @@ TEST_F(ResultsPanelTest, AWeekShowsItsSongsSummedWithTheAccuracyOverAllTheirNote
     EXPECT_EQ(Value("Accuracy"), "69.4%");
     ExpectCounts({"8", "4", "2", "2", "5"});
     EXPECT_EQ(Value("Combo"), "8") << "the longest of the three songs";
-    EXPECT_FALSE(run->Shown("ResultsPanel/Card/Best")) << "a week has no one song's best";
+    EXPECT_FALSE(run->Shown("ResultsPanel/Card/Box/Best")) << "a week has no one song's best";
 
     run->Click("ResultsPanel/Card");
     EXPECT_FALSE(CardShown());

@@ -342,8 +342,16 @@ TEST_F(SettingsScreenTest, TheScreenFitsTheSafeAreaAndDrawsItsFocus) {
             };
             collect(settingsOpen ? run.Find("Settings") : run.SafeAreaObject());
             if (!settingsOpen) {
-                // The option panel is laid out as one piece; the card's rows lie on the card.
-                std::erase_if(buttons, [&](const SceneObject* o) { return o->Parent() == &run.Find("Entry/OptionPanel"); });
+                // The option panel is laid out as one piece; the results card lies over the screen
+                // on purpose (its veil takes a click anywhere): it only has to fit the safe area.
+                const SceneObject& card = run.Find("ResultsPanel/Card");
+                std::erase_if(buttons, [&](const SceneObject* o) {
+                    return o->Parent() == &run.Find("Entry/OptionPanel") || o == &card || o->Parent() == &card ||
+                           (o->Parent() && o->Parent()->Parent() == &card);
+                });
+                const Rect box = rectOf(run.Find("ResultsPanel/Card/Box"));
+                EXPECT_TRUE(box.x >= safe.x && box.y >= safe.y && box.x + box.width <= safe.x + safe.width &&
+                            box.y + box.height <= safe.y + safe.height);
             }
             EXPECT_GT(buttons.size(), settingsOpen ? 20u : 6u);
             for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -370,6 +378,8 @@ TEST_F(SettingsScreenTest, TheScreenFitsTheSafeAreaAndDrawsItsFocus) {
     ASSERT_TRUE(target.IsValid());
     SdlRenderBackend backend{target.Renderer(), run.resources};
     RenderList list;
+    run.Click("ResultsPanel/Card/Box/Close");
+    ASSERT_FALSE(run.Shown("ResultsPanel/Card"));
     run.Click("Entry/Option");
     run.Click("Entry/OptionPanel/Settings");
     run.engine.StepFrame();
