@@ -2,6 +2,9 @@
 #include "menus/CreativeSelection.h"
 
 #include "engine/ui/Button.h"
+#include "menus/GlobalDataManager.h"
+
+#include <optional>
 
 namespace bopper {
 
@@ -17,7 +20,10 @@ void CreativeSelection::Awake() {
     }
     if (_btnPrev) _btnPrev->onClick.Add(Listener<&CreativeSelection::OnPrevClicked>());
     if (_btnNext) _btnNext->onClick.Add(Listener<&CreativeSelection::OnNextClicked>());
-    SetCurIndex(StartIndex());
+    std::optional<int> kept;
+    if (GlobalDataManager* data = GlobalDataManager::Instance(); data && !rememberAs.empty())
+        kept = data->CreativeChoice(rememberAs);
+    SetCurIndex(kept.value_or(StartIndex()));
 }
 
 void CreativeSelection::SetCurIndex(int index) {
@@ -32,6 +38,8 @@ void CreativeSelection::SetCurIndex(int index) {
     else if (index >= count)
         index = 0;
     _curIndex = index;
+    if (GlobalDataManager* data = GlobalDataManager::Instance(); data && !rememberAs.empty())
+        data->SetCreativeChoice(rememberAs, index);
     Show(index);
 }
 

@@ -3,12 +3,16 @@
 // end the first. When created, a selector loads its list; a list it cannot load binds no button
 // and shows nothing (the buttons then cannot be pressed). An empty list shows nothing either.
 //
-// Holds (set by the scene): the previous and next buttons.
+// The choice is kept for the rest of the run under `rememberAs` (GlobalDataManager), so that the
+// screen shows it again when the entry scene is loaded after a match.
+//
+// Holds (set by the scene): the previous and next buttons; `rememberAs` (empty: not kept).
 #pragma once
 
 #include "engine/core/Component.h"
 
 #include <cstddef>
+#include <string>
 
 namespace bopper {
 
@@ -18,6 +22,7 @@ class CreativeSelection : public Component {
 public:
     Button* _btnPrev = nullptr;
     Button* _btnNext = nullptr;
+    std::string rememberAs;
 
     int curIndex() const { return _curIndex; }
     // Wraps `index` into the list as above and shows the entry there.

@@ -169,6 +169,19 @@ void GlobalDataManager::SetSongCheck(SongCheck check) {
     _unavailable.clear();
 }
 
+std::optional<int> GlobalDataManager::CreativeChoice(std::string_view selector) const {
+    const auto found = _creativeChoices.find(selector);
+    if (found == _creativeChoices.end()) return std::nullopt;
+    return found->second;
+}
+
+void GlobalDataManager::SetCreativeChoice(std::string_view selector, int index) {
+    if (auto found = _creativeChoices.find(selector); found != _creativeChoices.end())
+        found->second = index;
+    else
+        _creativeChoices.emplace(std::string(selector), index);
+}
+
 void GlobalDataManager::MarkSongUnavailable(const std::string& songId, std::string reason) {
     Log::Warning("[GlobalDataManager] | " + songId + " cannot be played: " + reason);
     _unavailable.insert_or_assign(songId, std::move(reason));

@@ -51,6 +51,11 @@ public:
     // unavailable for the rest of the run, for `reason`.
     void MarkSongUnavailable(const std::string& songId, std::string reason);
 
+    // The creative screen's last choice of each of its selectors, by the selector's name, kept
+    // for the rest of the run so that a player coming back from a match finds the same choice.
+    std::optional<int> CreativeChoice(std::string_view selector) const;
+    void SetCreativeChoice(std::string_view selector, int index);
+
     bopper::GlobalData& GlobalData() { return _globalData; }
     bopper::SessionData& SessionData() { return _sessionData; }
     const bopper::SessionData& SessionData() const { return _sessionData; }
@@ -99,6 +104,7 @@ private:
     std::optional<bopper::FirebaseConfigManager> _firebaseConfig;
     SongCheck _songCheck;
     std::map<std::string, std::string, std::less<>> _unavailable;
+    std::map<std::string, int, std::less<>> _creativeChoices;
     std::vector<SongSelectionModel> _songSelectionDataList;
     std::vector<StorySongModel> _storyModeDataList;
     bopper::GlobalData _globalData;

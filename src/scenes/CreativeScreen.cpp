@@ -47,6 +47,7 @@ CreativeSelectionPlayer& MakePlayer(SceneObject& screen, const char* name, const
     PanelParts::Place(object, anchor, kPlayerCard);
     PanelParts::Label(object, "Caption", {0.5f, 0.92f}, {440.0f, 60.0f}, caption, 40, kCaption);
     auto& selection = object.AddComponent<CreativeSelectionPlayer>();
+    selection.rememberAs = name;
     selection.resources = &content.resources;
     selection.store = &content.store;
     SceneObject& avatar = PanelParts::Child(object, "Avatar");
@@ -86,14 +87,17 @@ CreativeScreen BuildCreativeScreen(SceneObject& safe, EntryScene& entry, const E
     Text* text = nullptr;
     auto& stage = MakeSelector<CreativeSelectionStage>(screen, "Stage", "Stage", stageAt, text);
     stage._text = text;
+    stage.rememberAs = "Stage";
     stage.resources = &content.resources;
     stage.store = &content.store;
     menu._creativeSelectionStage = &stage;
     auto& song = MakeSelector<CreativeSelectionSong>(screen, "Song", "Song", songAt, text);
     song._text = text;
+    song.rememberAs = "Song";
     menu._creativeSelectionSong = &song;
     auto& mode = MakeSelector<CreativeSelectionSongMode>(screen, "SongMode", "Difficulty", modeAt, text);
     mode._text = text;
+    mode.rememberAs = "SongMode";
     menu._creativeSelectionSongMode = &mode;
 
     menu._message =

@@ -145,10 +145,14 @@ TEST_F(CreativeScreenTest, PlayStartsACreativeSessionOfTheChoiceAndComesBackToTh
                              "Character/Witch | stageModel: Stage/Forest"));
     EXPECT_FALSE(game->Data().GlobalData().SongIsUnlocked(song.id())) << "playing it in creative unlocks nothing";
 
-    // The match over, the menus come back on the creative screen.
+    // The match over, the menus come back on the creative screen, showing the same choice.
     game->Launch();
     EXPECT_EQ(game->Entry().currentScreenType(), ScreenType::Creative);
     EXPECT_TRUE(game->Shown("Creative"));
+    EXPECT_EQ(Text("Player1/Name"), "Crooner");
+    EXPECT_EQ(Text("Player2/Name"), "Witch");
+    EXPECT_EQ(Text("Song/Text"), song.title());
+    EXPECT_EQ(Text("SongMode/Text"), "HARD");
 }
 
 TEST_F(CreativeScreenTest, ASongThatCannotBePlayedIsRefusedWithItsReason) {
