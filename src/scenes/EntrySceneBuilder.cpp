@@ -87,10 +87,11 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     Button& story = PanelParts::MakeButton(entryScreen, "StoryMode", {0.5f, 0.49f}, wide, "Story mode");
     Button& selection = PanelParts::MakeButton(entryScreen, "SongSelection", {0.5f, 0.36f}, wide, "Song selection");
     Button& creative = PanelParts::MakeButton(entryScreen, "CreativeMode", {0.5f, 0.23f}, wide, "Creative mode");
-    const Vector2 small{300.0f, 100.0f};
+    // Narrow enough that the row keeps its gaps down to a square window.
+    const Vector2 small{230.0f, 100.0f};
     Button& option = PanelParts::MakeButton(entryScreen, "Option", {0.1f, 0.09f}, small, "Options");
     Button& freePlay = PanelParts::MakeButton(entryScreen, "FreePlay", {0.3f, 0.09f}, small, "Free play");
-    Button& rateUs = PanelParts::MakeButton(entryScreen, "RateUs", {0.72f, 0.09f}, small, "Rate us");
+    Button& rateUs = PanelParts::MakeButton(entryScreen, "RateUs", {0.7f, 0.09f}, small, "Rate us");
     Button& share = PanelParts::MakeButton(entryScreen, "ShareApp", {0.9f, 0.09f}, small, "Share");
     entryFocus->firstSelected = &tapToPlay;
     tapToPlay.onClick.Add(entry.Listener<&EntryScene::OnClickTapToPLay>());

@@ -166,12 +166,25 @@ SdlRenderBackend::Label* SdlRenderBackend::LabelOf(const DrawCommand& command) {
     const auto align = command.align == DrawCommand::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                        : command.align == DrawCommand::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER;
-    // Words wrap at the box's width; text still taller or wider than its box (a long title, a
-    // word wider than the box) is set in smaller type until it fits, down to a third of its size.
-    // What then still does not fit is shrunk as a whole when drawn: no label spills out of its box.
+    // A label that fits its box on one line in type a little smaller (down to 70%) keeps to one
+    // line: a short caption reads better than one broken in two. Otherwise words wrap at the box's
+    // width, and text still taller or wider than its box (a long title, a word wider than the box)
+    // is set in smaller type until it fits, down to a third of its size. What then still does not
+    // fit is shrunk as a whole when drawn: no label spills out of its box.
     const int smallest = std::max(6, command.fontPixels / 3);
     SDL_Surface* surface = nullptr;
-    for (int pixels = std::max(1, command.fontPixels);;) {
+    if (label.text.find('\n') == std::string::npos) {
+        for (int pixels = std::max(1, command.fontPixels); pixels * 10 >= command.fontPixels * 7;
+             pixels = pixels * 7 / 8) {
+            TTF_Font* font = FontOf(pixels);
+            int w = 0, h = 0;
+            if (!font || TTF_SizeUTF8(font, label.text.c_str(), &w, &h) != 0) break;
+            if (w > boxWidth || h > boxHeight) continue;
+            surface = TTF_RenderUTF8_Blended(font, label.text.c_str(), SDL_Color{255, 255, 255, 255});
+            break;
+        }
+    }
+    for (int pixels = std::max(1, command.fontPixels); !surface || surface->w > boxWidth || surface->h > boxHeight;) {
         TTF_Font* font = FontOf(pixels);
         if (!font) break;
         TTF_SetFontWrappedAlign(font, align);
@@ -180,7 +193,7 @@ SdlRenderBackend::Label* SdlRenderBackend::LabelOf(const DrawCommand& command) {
         if (!tried) break;
         if (surface) SDL_FreeSurface(surface);
         surface = tried;
-        if ((surface->w <= boxWidth && surface->h <= boxHeight) || pixels <= smallest) break;
+        if (pixels <= smallest) break;
         pixels = std::max(smallest, pixels * 7 / 8);
     }
     if (!surface) return nullptr;
