@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Haptics.h"
+#include "engine/events/Delegate.h"
+#include "engine/events/Lifetime.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/resources/Resources.h"
@@ -113,6 +115,32 @@ TEST_F(EntrySceneTest, TheFirstLaunchPlaysTheTutorialAndLandsOnSongSelectionAfte
     Launch();
     EXPECT_THAT(matchLoads, ElementsAre("GamePlay"));
     ExpectScreen(ScreenType::SongSelectionMode, "SongSelectionMode");
+}
+
+// Every frame drawn while the entry scene is there shows one of its screens: neither the load
+// nor a change of screen draws a frame of bare background.
+TEST_F(EntrySceneTest, NoFrameIsDrawnWithoutAScreen) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    int drawn = 0, blank = 0;
+    Lifetime watching;
+    engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &drawn, [&] {
+        SceneObject* canvas = engine.GetSceneManager().Find("Canvas");
+        if (!canvas) return;
+        ++drawn;
+        bool any = false;
+        for (const char* screen : {"Loading", "Entry", "StoryMode", "SongSelectionMode", "Creative"})
+            if (SceneObject* object = canvas->FindChild(std::string("SafeArea/") + screen))
+                any = any || object->IsActiveInHierarchy();
+        blank += !any;
+    }, watching.Token()));
+    Launch();
+    Click("Entry/StoryMode");
+    Press(Key::Escape);
+    Click("Entry/SongSelection");
+    engine.GetSceneManager().LoadScene("Entry");  // as after a match
+    for (int i = 0; i < 3; ++i) engine.StepFrame();
+    EXPECT_GT(drawn, 8);
+    EXPECT_EQ(blank, 0);
 }
 
 TEST_F(EntrySceneTest, ALaterLaunchShowsTheEntryScreen) {
