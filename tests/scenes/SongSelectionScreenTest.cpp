@@ -317,6 +317,36 @@ TEST_F(SongSelectionScreenTest, WithTheDebugSwitchALockedSongUnlocksAndPlaysAtOn
     EXPECT_TRUE(services.globalData->GlobalData().SongIsUnlocked("Encore"));
 }
 
+// A finger does what the mouse does: a drag scrolls the list, a tap plays.
+TEST_F(SongSelectionScreenTest, AFingerDragsTheListAndTapsPlay) {
+    constexpr int kFinger = 3;
+    Use();
+    Open();
+    const Rect list = Find("SafeArea/SongSelectionMode/List").GetComponent<RectTransform>()->CanvasRect();
+    const Vector2 from{list.Center().x, 1080.0f - list.Center().y - 200.0f};
+    platform.QueuePointer(kFinger, PointerPhase::Down, from);
+    engine.StepFrame();
+    for (int i = 1; i <= 4; ++i) {
+        platform.QueuePointer(kFinger, PointerPhase::Move, {from.x, from.y - 50.0f * static_cast<float>(i)});
+        engine.StepFrame();
+    }
+    EXPECT_FLOAT_EQ(Scroll().ContentOffset(), 200.0f);
+    platform.QueuePointer(kFinger, PointerPhase::Up, {from.x, from.y - 200.0f});
+    engine.StepFrame();
+    Seconds(8.0);
+    EXPECT_TRUE(played.empty());
+
+    Scroll().SetContentOffset(0.0f);
+    engine.StepFrame();
+    const Rect play = Find(CardPath("Moonlit") + "/Play").GetComponent<RectTransform>()->CanvasRect();
+    const Vector2 at{play.Center().x, 1080.0f - play.Center().y};
+    platform.QueuePointer(kFinger, PointerPhase::Down, at);
+    platform.QueuePointer(kFinger, PointerPhase::Up, at);
+    engine.StepFrame();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].song, "Moonlit");
+}
+
 TEST_F(SongSelectionScreenTest, TheTutorialsCardHasNoSelectorAndPlaysAtEasy) {
     Use();
     Open();
