@@ -105,7 +105,8 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     // The option panel, above the Options button and clear of the mode buttons; while open its own focus takes the keys and
     // Escape closes it.
     SceneObject& panel = PanelParts::Child(entryScreen, "OptionPanel");
-    PanelParts::Place(panel, {0.17f, 0.46f}, {560.0f, 460.0f});
+    // Held at a fixed distance from the left edge, so that narrower windows do not push it off.
+    PanelParts::Place(panel, {0.0f, 0.46f}, {560.0f, 460.0f}, {320.0f, 0.0f});
     panel.AddComponent<Image>().color = PanelParts::Card;
     FocusScope& panelFocus = PanelParts::Focus(panel, panel);
     PanelParts::Label(panel, "Caption", {0.5f, 0.87f}, {560.0f, 70.0f}, "Vibration", 44);
