@@ -1,6 +1,8 @@
 // PanelParts: plain colour rectangles and system-font labels, so the panels need no pictures.
 #include "scenes/PanelParts.h"
 
+#include "menus/BackgroundFade.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
@@ -20,6 +22,21 @@ RectTransform& PanelParts::Place(SceneObject& object, Vector2 anchor, Vector2 si
     rect.sizeDelta = size;
     rect.anchoredPosition = position;
     return rect;
+}
+
+BackgroundFade& PanelParts::FadingLayer(SceneObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
+                                        Color start, float seconds) {
+    SceneObject& layer = Child(parent, std::move(name));
+    auto& rect = layer.AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.sizeDelta = {0.0f, 0.0f};
+    auto& image = layer.AddComponent<Image>();
+    image.color = start;
+    auto& fade = layer.AddComponent<BackgroundFade>();
+    fade.image = &image;
+    fade.seconds = seconds;
+    return fade;
 }
 
 RectTransform& PanelParts::Cover(SceneObject& object) {

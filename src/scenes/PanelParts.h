@@ -10,6 +10,7 @@
 
 namespace bopper {
 
+class BackgroundFade;
 class Button;
 class FocusScope;
 class RectTransform;
@@ -40,6 +41,10 @@ struct PanelParts {
     static Toggle& MakeToggle(SceneObject& parent, std::string name, Vector2 anchor, std::string caption);
     static TextField& MakeTextField(SceneObject& parent, std::string name, Vector2 anchor, Vector2 size,
                                     std::string placeholder);
+    // A picture of one colour over the part of the parent between the anchors (fractions), which
+    // fades to each colour it is given over `seconds` (a menu's background layer).
+    static BackgroundFade& FadingLayer(SceneObject& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
+                                       Color start, float seconds);
     // Arrows and d-pad move among the screen's buttons and toggles, drawn with a ring behind them.
     // The ring is made under `ringParent` (the card the elements lie on, so the card does not hide
     // it) before the elements, so it lies behind them.

@@ -170,21 +170,10 @@ SongSelectionScreen BuildSongSelectionScreen(SceneObject& safeArea, SceneObject&
     SceneObject& layers = PanelParts::Child(background, "SongSelection");
     layers.SetActive(false);
     PanelParts::Cover(layers);
-    SceneObject& layer1 = PanelParts::Child(layers, "Layer1");
-    PanelParts::Cover(layer1);
-    Image& image1 = layer1.AddComponent<Image>();
-    image1.color = kLayer1;
-    SceneObject& layer2 = PanelParts::Child(layers, "Layer2");
-    auto& band = layer2.AddComponent<RectTransform>();
-    band.anchorMin = {0.0f, 0.0f};
-    band.anchorMax = {1.0f, 0.3f};
-    band.sizeDelta = {0.0f, 0.0f};
-    Image& image2 = layer2.AddComponent<Image>();
-    image2.color = kLayer2;
-    auto& fade1 = layer1.AddComponent<BackgroundFade>();
-    fade1.image = &image1;
-    auto& fade2 = layer2.AddComponent<BackgroundFade>();
-    fade2.image = &image2;
+    BackgroundFade& fade1 = PanelParts::FadingLayer(layers, "Layer1", {0.0f, 0.0f}, {1.0f, 1.0f}, kLayer1, 1.0f);
+    BackgroundFade& fade2 = PanelParts::FadingLayer(layers, "Layer2", {0.0f, 0.0f}, {1.0f, 0.3f}, kLayer2, 1.0f);
+    Image& image1 = *fade1.image;
+    Image& image2 = *fade2.image;
     built.background = &layers;
 
     SceneObject& screen = PanelParts::Child(safeArea, "SongSelectionMode");

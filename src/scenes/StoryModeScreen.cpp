@@ -34,17 +34,9 @@ constexpr Color kHintColor{1.0f, 0.9f, 0.6f, 1.0f};
 // A layer over the whole canvas, hidden until the screen shows, fading to each week's colour.
 BackgroundFade& MakeLayer(SceneObject& background, const char* name, Vector2 anchorMin, Vector2 anchorMax,
                           Color start) {
-    SceneObject& layer = PanelParts::Child(background, name);
-    layer.SetActive(false);
-    auto& rect = layer.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0.0f, 0.0f};
-    auto& image = layer.AddComponent<Image>();
-    image.color = start;
-    auto& fade = layer.AddComponent<BackgroundFade>();
-    fade.image = &image;
-    fade.seconds = StoryModeMenu::kBackgroundFadeSeconds;
+    BackgroundFade& fade = PanelParts::FadingLayer(background, name, anchorMin, anchorMax, start,
+                                                   StoryModeMenu::kBackgroundFadeSeconds);
+    fade.GetSceneObject().SetActive(false);
     return fade;
 }
 
