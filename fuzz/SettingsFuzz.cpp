@@ -2,8 +2,8 @@
 // input is a list of records, one a line, each stored under one of the game's own keys in turn
 // ("i..." an integer, "r..." a real, "b..." a blob, anything else the line as text), written
 // straight into settings.db; the store is then opened and read back by the lane bindings, the
-// sound card's buffer setting, the progress, the developer switches and the developer panel's
-// pass-phrase digests. Each record is also parsed as a key and a button name, and stored and read
+// sound card's buffer setting, the progress, the volumes, the fullscreen switch, the screen the
+// menus open on, the developer switches and the developer panel's pass-phrase digests. Each record is also parsed as a key and a button name, and stored and read
 // back as a string through the store.
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
@@ -12,9 +12,12 @@
 #include "engine/input/KeyBindings.h"
 #include "engine/storage/Settings.h"
 #include "menus/DevTool.h"
+#include "menus/EntryScene.h"
 #include "menus/GlobalData.h"
 #include "menus/PassPhraseGuard.h"
+#include "menus/SettingsMenu.h"
 #include "menus/StoredKeys.h"
+#include "stage/VolumeSettings.h"
 #include "services/StoredSettings.h"
 
 #include <sqlite3.h>
@@ -40,7 +43,8 @@ std::vector<std::string> GameKeys() {
                                  StoredKeys::RATING_IS_RATED, StoredKeys::RATING_SHOW_COUNT, StoredKeys::IS_AUTO_PLAY,
                                  StoredKeys::IS_DEBUG, StoredKeys::IS_DISABLE_ADS_ANDROID,
                                  StoredKeys::IsOverloadFireBaseConfig, StoredKeys::REMOTE_CONFIG_PREF,
-                                 StoredKeys::DEV_TOOL_PASS_HASHES})
+                                 StoredKeys::DEV_TOOL_PASS_HASHES, StoredKeys::lastScreen, StoredKeys::musicVolume,
+                                 StoredKeys::voiceVolume, StoredKeys::effectsVolume, StoredKeys::fullscreen})
         keys.emplace_back(key);
     keys.emplace_back("Tutorial");         // a song's unlock flag
     keys.emplace_back("Tutorial_normal");  // its score
@@ -142,6 +146,13 @@ int FuzzSettings(const std::uint8_t* data, std::size_t size) {
         BOPPER_FUZZ_CHECK(progress.SongCompletedCountForShowRating() >= 0);
         (void)progress.SongIsUnlocked("Tutorial");
         BOPPER_FUZZ_CHECK(progress.SongGetScore("Tutorial_normal") >= 0);
+        for (AudioBus bus : {AudioBus::Music, AudioBus::Voice, AudioBus::Effects}) {
+            const float volume = VolumeSettings::Stored(bus);
+            BOPPER_FUZZ_CHECK(volume >= 0.0f && volume <= 1.0f);
+        }
+        (void)SettingsMenu::StoredFullscreen();
+        const ScreenType screen = EntryScene::StoredLastScreen();
+        BOPPER_FUZZ_CHECK(screen != ScreenType::Loading && !ScreenTypeName(screen).empty());
         (void)DevTool::IsAutoPlay();
         (void)DevTool::IsDebug();
         (void)DevTool::IsDisableAdsAndroid();
