@@ -3,6 +3,7 @@
 #include "app/Play.h"
 
 #include "app/CommandBoundary.h"
+#include "app/CrashReport.h"
 #include "app/GameContent.h"
 #include "app/LogFile.h"
 #include "app/RunLimits.h"
@@ -144,6 +145,8 @@ int Play(const PlayOptions& options) {
     }
     auto settings = Settings::Open(data.path);
     StoredSettings::Scope storedSettings(*settings);
+    CrashReport::ReportEarlier(data.path, *settings);
+    const CrashReport::Scope crashes(data.path);
 
     // The window, unless asked not to or there is no display: then headless, playing itself.
     std::unique_ptr<SdlPlatform> window;

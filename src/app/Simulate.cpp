@@ -2,6 +2,8 @@
 // scripted presses delivered frame by frame, and the judgements gathered for the report.
 #include "app/Simulate.h"
 
+#include "app/CrashReport.h"
+
 #include "app/CommandBoundary.h"
 #include "app/ErrorsOnStderr.h"
 #include "app/GameContent.h"
@@ -202,6 +204,8 @@ int Simulate(const SimulateOptions& options) {
 
     auto settings = Settings::Open(dataFolder);
     StoredSettings::Scope storedSettings(*settings);
+    CrashReport::ReportEarlier(dataFolder, *settings);
+    const CrashReport::Scope crashes(dataFolder);
     DevTool::OverrideAutoPlayForThisRun(options.autoplay);
 
     SimulationPlatform platform(options.fps, std::move(events));

@@ -1,6 +1,7 @@
 // bopper play run in-process, headless: the Tutorial played to its end with progress lines and
 // its log, autoplay that stores nothing, names in any case, a screenshot at a song time and
 // those that cannot be taken, a song whose music cannot be played, and bad input.
+#include "app/CrashReport.h"
 #include "app/Play.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -167,10 +169,15 @@ TEST_F(PlayTest, AnUndrawnRunLaysTheMatchOutForTheShotsShape) {
 // window, and nothing stored changes either way.
 TEST_F(PlayTest, TheMenusNeedAWindowButAScreenIsDrawnHeadless) {
     Settings::Open(data.Path())->SetInt("isFirstLaunch", 1);
+    // An earlier run crashed: this one's log tells of it.
+    std::ofstream(data.Path() / CrashReport::FileName(1798156800)) << "signal 11 (SIGSEGV, an invalid memory access)\n";
     PlayOptions options = Options();
     options.menus = true;
     const PlayRun refused = Run(options);
     EXPECT_EQ(refused.code, 1);
+    std::ifstream logFile(data.Path() / "bopper.log");
+    const std::string logged{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+    EXPECT_NE(logged.find("an earlier run crashed (signal 11"), std::string::npos) << logged;
     EXPECT_NE(refused.out.find("bopper: the menus need a window (--headless was given)"), std::string::npos)
         << refused.out;
     EXPECT_EQ(refused.out.find("progress:"), std::string::npos);
