@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace bopper {
@@ -30,6 +31,9 @@ char g_folder[PATH_MAX];
 std::size_t g_folderLength = 0;
 bool g_installed = false;
 alignas(16) char g_stack[kStackBytes];
+// What was there before: put back on uninstalling (a sanitizer's own handlers, in the tests).
+struct sigaction g_previous[std::size(kSignals)];
+stack_t g_previousStack{};
 
 const char* SignalName(int sig) {
     switch (sig) {
@@ -156,21 +160,26 @@ void CrashReport::Install(const std::filesystem::path& dataFolder) {
     stack_t stack{};
     stack.ss_sp = g_stack;
     stack.ss_size = kStackBytes;
-    ::sigaltstack(&stack, nullptr);
+    ::sigaltstack(&stack, &g_previousStack);
     struct sigaction action{};
     action.sa_sigaction = &OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (int sig : kSignals) ::sigaction(sig, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &g_previous[i]);
     g_installed = true;
 }
 
 void CrashReport::Uninstall() {
     if (!g_installed) return;
-    struct sigaction action{};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kSignals) ::sigaction(sig, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
+    // Put back the stack that was there, or none (a disabled stack of ours must not stay).
+    if (!(g_previousStack.ss_flags & SS_DISABLE) && g_previousStack.ss_sp) {
+        ::sigaltstack(&g_previousStack, nullptr);
+    } else {
+        stack_t none{};
+        none.ss_flags = SS_DISABLE;
+        ::sigaltstack(&none, nullptr);
+    }
     g_installed = false;
 }
 

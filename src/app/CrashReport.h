@@ -25,7 +25,7 @@ public:
 
     // Reports into `dataFolder` from now on; a later call moves the reports to its folder.
     static void Install(const std::filesystem::path& dataFolder);
-    // Back to the default handling (the process dies without a report).
+    // Back to the handling there was before Install.
     static void Uninstall();
 
     // The reports in `dataFolder` newer than the one `settings` last told of, oldest first; each
