@@ -3,6 +3,7 @@
 
 #include "app/SongCatalogue.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
 #include "scenes/ServicesObject.h"
@@ -16,6 +17,11 @@ namespace {
 // The song and week lists from the built-in configuration and catalogues, with a store of its
 // own so that no player's stored document or switch changes what is shown.
 void PrintMenuLists(const Resources& resources) {
+    // The lists are the answer: the console keeps only warnings and errors beside them.
+    struct QuietConsole {
+        QuietConsole() { Log::SetConsoleLevel(LogLevel::Warning); }
+        ~QuietConsole() { Log::SetConsoleLevel(LogLevel::Log); }
+    } quiet;
     TemporaryFolder data("bopper-songs");
     std::unique_ptr<Settings> settings = Settings::Open(data.Path());
     if (!settings) return;

@@ -4,10 +4,15 @@
 #include "app/Play.h"
 #include "app/Simulate.h"
 #include "app/Songs.h"
+#include "engine/storage/Settings.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Bopper: a rhythm duel game"};
@@ -65,11 +70,28 @@ int main(int argc, char** argv) {
                    "Open the menus on this screen: Entry, StoryMode, SongSelectionMode or Creative (with --screenshot, "
                    "headless too)");
 
+    // Settings for this run only, on every command.
+    std::vector<std::string> overrides;
+    for (CLI::App* on : {&app, songs, check, simulate, playCommand})
+        on->add_option("--set", overrides, "KEY=VALUE: a stored setting's value for this run only, not stored (repeatable)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const std::string& entry : overrides) {
+        const auto equals = entry.find('=');
+        const bool control = std::any_of(entry.begin(), entry.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (equals == std::string::npos || equals == 0 || control) {
+            std::cerr << "bopper: --set wants KEY=VALUE (a key, then '=', then the value)\n";
+            return 2;
+        }
+        settings.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
+    }
+    bopper::Settings::OverrideForThisRun(std::move(settings));
 
     // Whatever a command lets escape (memory running out, above all) ends it with one line.
     if (songs->parsed()) {

@@ -105,6 +105,15 @@ TEST_F(CommandLineTest, VersionAndSongs) {
     EXPECT_EQ(songs.err, "");
 }
 
+// --set on the command line: this run reads the value, and it is not stored.
+TEST_F(CommandLineTest, ASettingSetForTheRunIsNotStored) {
+    const std::string data = (folder.Path() / "data").string();
+    const Ran ran = Bopper({"--headless", "--set", "isFirstLaunch=1", "--data-dir", data});
+    EXPECT_EQ(ran.code, 1) << ran.out << ran.err;
+    EXPECT_NE(ran.out.find("bopper: the menus need a window"), std::string::npos) << ran.out;
+    EXPECT_FALSE(Settings::Open(data)->HasKey("isFirstLaunch"));
+}
+
 TEST_F(CommandLineTest, ARunPastItsBoundsIsRefusedAtOnce) {
     const std::string taps = Fixture("taps_normal.json").string();
     const struct {
@@ -118,6 +127,8 @@ TEST_F(CommandLineTest, ARunPastItsBoundsIsRefusedAtOnce) {
         {{"--headless", "--fps", "1001"}, "play: --fps must be 1 to 1000\n"},
         {{"--screen", "Loading", "--headless"}, "bopper: --screen must be Entry, StoryMode, SongSelectionMode or Creative\n"},
         {{"--screen", "storymode", "--headless"}, "bopper: --screen must be Entry, StoryMode, SongSelectionMode or Creative\n"},
+        {{"--set", "=1", "--headless"}, "bopper: --set wants KEY=VALUE"},
+        {{"simulate", "--chart", taps, "--set", "noequals"}, "bopper: --set wants KEY=VALUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -105,7 +106,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& data
 
 }  // namespace
 
-std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& folder) {
+std::unique_ptr<Settings> Settings::OpenStore(const std::filesystem::path& folder) {
     std::unique_ptr<Settings> settings(new Settings());
     if (!DataFolders::Ensure(folder)) {
         Log::Error("Settings: the data folder '" + folder.string() +
@@ -304,26 +305,82 @@ const T* Settings::Find(std::string_view key) const {
     return it != _values.end() ? std::get_if<T>(&it->second) : nullptr;
 }
 
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& RunOverrides() {
+    static std::vector<std::pair<std::string, std::string>> overrides;
+    return overrides;
+}
+
+}  // namespace
+
+std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& folder) {
+    std::unique_ptr<Settings> settings = OpenStore(folder);
+    if (RunOverrides().empty()) return settings;
+    // The keys only: a value may be a secret.
+    std::string keys;
+    for (const auto& [key, value] : RunOverrides()) {
+        settings->Override(key, value);
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    Log::Info("[Settings] | for this run, not stored: " + keys);
+    return settings;
+}
+
+void Settings::OverrideForThisRun(std::vector<std::pair<std::string, std::string>> overrides) {
+    std::erase_if(overrides, [](const auto& entry) { return entry.first.empty(); });
+    RunOverrides() = std::move(overrides);
+}
+
+void Settings::Override(std::string_view key, std::string_view value) {
+    if (key.empty()) return;
+    _overrides.insert_or_assign(std::string(key), std::string(value));
+}
+
+const std::string* Settings::OverrideOf(std::string_view key) const {
+    if (_overrides.empty()) return nullptr;
+    const auto it = _overrides.find(key);
+    return it != _overrides.end() ? &it->second : nullptr;
+}
+
+void Settings::EndOverride(std::string_view key) {
+    if (_overrides.empty()) return;
+    if (const auto it = _overrides.find(key); it != _overrides.end()) _overrides.erase(it);
+}
+
 int Settings::GetInt(std::string_view key, int defaultValue) const {
+    if (const std::string* text = OverrideOf(key)) {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+        return ec == std::errc() && end == text->data() + text->size() ? value : defaultValue;
+    }
     const int* value = Find<int>(key);
     return value != nullptr ? *value : defaultValue;
 }
 
 float Settings::GetFloat(std::string_view key, float defaultValue) const {
+    if (const std::string* text = OverrideOf(key)) {
+        float value = 0.0f;
+        const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+        return ec == std::errc() && end == text->data() + text->size() && std::isfinite(value) ? value : defaultValue;
+    }
     const float* value = Find<float>(key);
     return value != nullptr ? *value : defaultValue;
 }
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const std::string* text = OverrideOf(key)) return *text;
     const std::string* value = Find<std::string>(key);
     return value != nullptr ? *value : std::string(defaultValue);
 }
 
 void Settings::SetInt(std::string_view key, int value) {
+    EndOverride(key);
     if (Assign<int>(key, value) || _unsaved.contains(key)) WriteThrough(key);
 }
 
 void Settings::SetFloat(std::string_view key, float value) {
+    EndOverride(key);
     // SQLite stores NaN as NULL, and no setting means "not a number".
     if (std::isnan(value)) {
         Log::Warning("Settings: refusing to store NaN for '" + std::string(key) + "'");
@@ -333,12 +390,14 @@ void Settings::SetFloat(std::string_view key, float value) {
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) {
+    EndOverride(key);
     if (Assign<std::string>(key, value) || _unsaved.contains(key)) WriteThrough(key);
 }
 
 bool Settings::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 bool Settings::UpdateInt(std::string_view key, const std::function<int(std::optional<int>)>& change) {
+    EndOverride(key);
     auto cached = [&]() -> std::optional<int> {
         const int* value = Find<int>(key);
         return value != nullptr ? std::optional<int>(*value) : std::nullopt;
@@ -395,9 +454,10 @@ bool Settings::UpdateInt(std::string_view key, const std::function<int(std::opti
     return true;
 }
 
-bool Settings::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool Settings::HasKey(std::string_view key) const { return OverrideOf(key) || _values.find(key) != _values.end(); }
 
 void Settings::DeleteKey(std::string_view key) {
+    EndOverride(key);
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
     else if (!_unsaved.contains(key)) return;
@@ -405,6 +465,7 @@ void Settings::DeleteKey(std::string_view key) {
 }
 
 void Settings::DeleteAll() {
+    _overrides.clear();
     if (_db != nullptr) {
         int rc = sqlite3_step(_deleteAll);
         sqlite3_reset(_deleteAll);

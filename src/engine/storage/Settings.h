@@ -14,7 +14,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,7 +27,17 @@ class Settings {
 public:
     // Never null. An unusable folder gives an in-memory store (error logged); a damaged
     // database is moved aside under a dated name and a fresh one started (error logged).
+    // The overrides for this run (OverrideForThisRun) are in place on every store opened.
     static std::unique_ptr<Settings> Open(const std::filesystem::path& folder);
+
+    // Values that every store opened from now on in this process reads in place of what is
+    // stored, without storing them (the command line's --set KEY=VALUE). A value is kept as text
+    // and read as the type asked for: one that does not read as that type gives the default. A
+    // write or deletion of the key in a store ends its override there (the run's own change is
+    // stored and wins). Each entry: a key that is not empty, and its value.
+    static void OverrideForThisRun(std::vector<std::pair<std::string, std::string>> overrides);
+    // This store only.
+    void Override(std::string_view key, std::string_view value);
 
     ~Settings();
     Settings(const Settings&) = delete;
@@ -76,6 +88,10 @@ private:
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     Settings() = default;
+    static std::unique_ptr<Settings> OpenStore(const std::filesystem::path& folder);
+    // The override of `key`, if any; erased by EndOverride on a write.
+    const std::string* OverrideOf(std::string_view key) const;
+    void EndOverride(std::string_view key);
 
     OpenResult Connect(const std::string& filename, std::string& reason);
     void ConnectInMemory();
@@ -92,6 +108,7 @@ private:
     bool Exec(const char* sql);
 
     KeyMap<Value> _values;
+    KeyMap<std::string> _overrides;
     // Keys whose last write failed; their cached state is written again on the next
     // successful write, on Save and on close, so a passing disk fault loses nothing.
     KeySet _unsaved;

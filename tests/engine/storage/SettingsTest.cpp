@@ -102,6 +102,34 @@ TEST_F(SettingsTest, ValuesOfEachTypeSurviveAReopen) {
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
 }
 
+// The command line's --set: read in place of what is stored, as the type asked for, and never
+// stored; the run's own write of the key is stored and ends the override.
+TEST_F(SettingsTest, AnOverrideForTheRunIsReadButNeverStored) {
+    Open()->SetInt("volume", 3);
+    struct Reset {
+        ~Reset() { Settings::OverrideForThisRun({}); }
+    } reset;
+    Settings::OverrideForThisRun({{"volume", "0.5"}, {"count", "12"}, {"url", "http://127.0.0.1:8080/x"}, {"", "no key"}});
+    {
+        auto settings = Open();
+        EXPECT_EQ(settings->GetFloat("volume", 1.0f), 0.5f);
+        EXPECT_EQ(settings->GetInt("volume", 7), 7) << "0.5 does not read as an integer";
+        EXPECT_EQ(settings->GetInt("count", 0), 12);
+        EXPECT_EQ(settings->GetString("url"), "http://127.0.0.1:8080/x");
+        EXPECT_TRUE(settings->HasKey("count"));
+        EXPECT_FALSE(settings->HasKey(""));
+        settings->SetInt("count", 13);
+        EXPECT_EQ(settings->GetInt("count", 0), 13);
+    }
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Log, "for this run, not stored: volume, count, url"));
+    EXPECT_FALSE(log.ContainsSubstring(LogLevel::Log, "127.0.0.1")) << "values are not logged";
+    Settings::OverrideForThisRun({});
+    auto stored = Open();
+    EXPECT_EQ(stored->GetInt("volume", 0), 3);
+    EXPECT_EQ(stored->GetInt("count", 0), 13) << "the run's own write";
+    EXPECT_FALSE(stored->HasKey("url"));
+}
+
 TEST_F(SettingsTest, AKeyHoldsOneTypeAndOtherTypesReadAsTheDefault) {
     {
         auto settings = Open();
