@@ -4,6 +4,11 @@
 #include "engine/log/Log.h"
 #include "engine/platform/IPlatform.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -47,7 +52,8 @@ std::string Printable(std::string_view s) {
 
 }  // namespace
 
-Application::Application() : systemLanguage(DetectSystemLanguage()) {}
+Application::Application()
+    : systemLanguage(DetectSystemLanguage()), internetReachability(DetectReachability()) {}
 
 void Application::SetFullscreen(bool on) {
     Log::Info(std::string("[Application] | SetFullscreen | ") + (on ? "on" : "off"));
@@ -106,6 +112,42 @@ std::string Application::DetectSystemLanguage() {
         if (value && *value) return LanguageFromLocale(value);
     }
     return "English";
+}
+
+}  // namespace bopper
+
+namespace bopper {
+
+NetworkReachability Application::ReachabilityOf(const std::vector<NetworkInterface>& interfaces) {
+    for (const NetworkInterface& i : interfaces)
+        if (i.up && i.running && !i.loopback && i.hasAddress) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    return NetworkReachability::NotReachable;
+}
+
+std::vector<Application::NetworkInterface> Application::NetworkInterfaces() {
+    std::vector<NetworkInterface> found;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) {
+        Log::Warning("[Application] | the network interfaces cannot be listed; the network counts as unreachable");
+        return found;
+    }
+    // One entry per address: an interface shows once, with an address if any entry has one.
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_name == nullptr) continue;
+        const std::string name = entry->ifa_name;
+        auto it = std::find_if(found.begin(), found.end(), [&](const NetworkInterface& i) { return i.name == name; });
+        if (it == found.end()) {
+            found.push_back(NetworkInterface{name});
+            it = found.end() - 1;
+        }
+        it->up = (entry->ifa_flags & IFF_UP) != 0;
+        it->running = (entry->ifa_flags & IFF_RUNNING) != 0;
+        it->loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        const int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+        it->hasAddress = it->hasAddress || family == AF_INET || family == AF_INET6;
+    }
+    ::freeifaddrs(list);
+    return found;
 }
 
 }  // namespace bopper

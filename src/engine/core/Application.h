@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bopper {
 
@@ -21,6 +22,7 @@ public:
     std::string temporaryCachePath;
     // The system's language by name ("English", "French", ...; "Unknown" if not recognised).
     std::string systemLanguage;
+    // Read from the machine's network interfaces when the application starts (DetectReachability).
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     // Frames per second the platform paces to.
     int targetFrameRate = 60;
@@ -44,6 +46,21 @@ public:
     static std::string LanguageFromLocale(std::string_view locale);
     // From LC_ALL, then LC_MESSAGES, then LANG.
     static std::string DetectSystemLanguage();
+
+    // One network interface as the system lists it.
+    struct NetworkInterface {
+        std::string name;
+        bool up = false;
+        bool running = false;
+        bool loopback = false;
+        bool hasAddress = false;  // an IPv4 or IPv6 address
+    };
+    // Reachable (as a local area network: a desktop cannot tell a carrier's network apart) when
+    // an interface other than loopback is up, running and has an address; else not reachable.
+    static NetworkReachability ReachabilityOf(const std::vector<NetworkInterface>& interfaces);
+    // The machine's interfaces now (none when they cannot be listed).
+    static std::vector<NetworkInterface> NetworkInterfaces();
+    static NetworkReachability DetectReachability() { return ReachabilityOf(NetworkInterfaces()); }
 
 private:
     friend class Engine;

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bopper {
 namespace {
 
@@ -95,6 +97,24 @@ TEST(Application, QuitStopsRunAfterTheCurrentFrame) {
     engine.GetSceneManager().CreateObject("q").AddComponent<Quitter>();
     engine.Run();
     EXPECT_EQ(engine.GetTime().frameCount, 5);
+}
+
+// The start-up's offline check: only an interface other than loopback that is up, running and
+// has an address makes the network reachable.
+TEST(Application, TheNetworkIsReachableThroughAnInterfaceOtherThanLoopback) {
+    using I = Application::NetworkInterface;
+    const I loopback{"lo", true, true, true, true};
+    const I wired{"eth0", true, true, false, true};
+    EXPECT_EQ(Application::ReachabilityOf({}), NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::ReachabilityOf({loopback}), NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::ReachabilityOf({loopback, wired}), NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (I down : {I{"eth0", false, true, false, true}, I{"eth0", true, false, false, true}, I{"eth0", true, true, false, false}})
+        EXPECT_EQ(Application::ReachabilityOf({loopback, down}), NetworkReachability::NotReachable) << down.up << down.running;
+    // This machine lists its loopback interface as one.
+    const auto interfaces = Application::NetworkInterfaces();
+    const auto lo = std::find_if(interfaces.begin(), interfaces.end(), [](const I& i) { return i.name == "lo"; });
+    ASSERT_NE(lo, interfaces.end());
+    EXPECT_TRUE(lo->loopback);
 }
 
 }  // namespace
