@@ -159,6 +159,31 @@ TEST_F(WebRequestHelperTest, ACancelledTaskEndsCancelledAndNothingFollows) {
     EXPECT_FALSE(log.ContainsSubstring(LogLevel::Log, "complete!"));
 }
 
+TEST(WebTaskTest, ListenersRunOnceInOrderAndALateOneRunsAtOnce) {
+    WebTask task;
+    std::vector<int> order;
+    task.Then([&](const WebTask& t) { order.push_back(t.IsCompleted() ? 1 : -1); });
+    task.Then([&](const WebTask&) { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    ResponseData data;
+    data.data = std::string("x");
+    task.Complete(data);
+    task.Fault("too late");  // a task ends once
+    task.Then([&](const WebTask&) { order.push_back(3); });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(*task.Result().Text(), "x");
+    EXPECT_TRUE(task.Error().empty());
+}
+
+TEST(WebTaskTest, WithoutAnEngineTheRequestFaultsUnsent) {
+    LogCapture log;
+    ASSERT_EQ(Engine::Current(), nullptr);
+    WebTask task = WebRequestHelper::Get("https://example.com/", "t");
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 TEST_F(WebRequestHelperTest, APictureIsDownloadedAndDecoded) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));

@@ -161,6 +161,24 @@ TEST_F(WebClientTest, ACancelledRequestReportsCancelledOnceAndNothingAfter) {
     EXPECT_EQ(progressAfterCancel, 0);
 }
 
+TEST_F(WebClientTest, ACompletionMaySendAnotherRequestAndCancelOneInFlight) {
+    server.Routes().Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    SlowBody(server.Routes());
+    server.Start();
+    std::vector<std::string> ends;
+    WebRequestHandle slow = engine.GetWeb().Send(WebRequest::Get(server.Url("/slow")),
+                                                 [&](const WebResponse& r) { ends.push_back(std::string("slow ") + WebResultName(r.result)); });
+    engine.GetWeb().Send(WebRequest::Get(server.Url("/text")), [&](const WebResponse& r) {
+        ends.push_back(std::string("first ") + WebResultName(r.result));
+        slow.Cancel();
+        engine.GetWeb().Send(WebRequest::Get(server.Url("/text")),
+                             [&](const WebResponse& again) { ends.push_back(std::string("second ") + WebResultName(again.result)); });
+    });
+    ASSERT_TRUE(StepUntil(engine, [&] { return ends.size() == 3; }));
+    engine.RunFrames(20);
+    EXPECT_EQ(ends, (std::vector<std::string>{"first Success", "slow Cancelled", "second Success"}));
+}
+
 TEST_F(WebClientTest, ACompletionWhoseOwnerIsGoneIsSkipped) {
     server.Routes().Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
     server.Start();
