@@ -23,6 +23,8 @@ int FuzzVariables(const std::uint8_t* data, std::size_t size);
 // Stored settings read back from a settings.db whose values are the input, and the lane bindings
 // and other settings read from them; key and button names parsed.
 int FuzzSettings(const std::uint8_t* data, std::size_t size);
+// The body of a failed web request read as the server's error record.
+int FuzzErrorResponse(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -37,6 +39,7 @@ inline constexpr Target kTargets[] = {
     {"remote_config", FuzzRemoteConfig},
     {"variables", FuzzVariables},
     {"settings", FuzzSettings},
+    {"error_response", FuzzErrorResponse},
 };
 
 }  // namespace bopper::fuzz

@@ -4,12 +4,12 @@
 # the project's own files, and prints one line per target with its executions and findings. Every
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
-# Targets: chart match simulation_inputs templates remote_config variables settings.
+# Targets: chart match simulation_inputs templates remote_config variables settings error_response.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(chart match simulation_inputs templates remote_config variables settings)
+all=(chart match simulation_inputs templates remote_config variables settings error_response)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -79,9 +79,11 @@ for t in "${targets[@]}"; do
     settings)
       seed_text "$t" 'D\nDPadLeft\nLeft\nX\nF\nDPadDown\nDown\nA\ni512\ni1\nr1.0\nbblob\n'
       seed_text "$t" 'Escape\nBack\nNone\nNone\ni-1\nr1e300\nDigit1\nF11\n' ;;
+    error_response)
+      seed "$t" tests/fixtures/sdk/*.json ;;
   esac
   dict=()
-  case $t in chart|match|templates|remote_config|variables) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
+  case $t in chart|match|templates|remote_config|variables|error_response) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
   [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
   log="$work/$t/log"
   echo "fuzz: running $t for ${seconds} s" >&2

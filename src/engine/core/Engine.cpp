@@ -8,6 +8,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/web/WebClient.h"
 
 #include <exception>
 
@@ -40,6 +41,7 @@ Engine::Engine(IPlatform* platform, std::unique_ptr<HeadlessPlatform> owned)
         _audio = std::make_unique<AudioSystem>(*this);  // a silent device of its own (warns off headless)
     }
     _input = std::make_unique<InputSystem>(*this);
+    _web = std::make_unique<WebClient>();
     gCurrent = this;
 }
 
@@ -48,6 +50,7 @@ Engine::~Engine() {
     // Objects first: their OnDestroy may still kill tweens and stop sources.
     _scenes->DestroyAll();
     _scenes.reset();
+    _web.reset();  // after the objects, which may cancel their requests; nothing in flight calls back
     _input.reset();
     _audio.reset();
     _tweens.reset();
@@ -71,6 +74,7 @@ void Engine::StepFrame() {
     _time.Tick(_platform->Clock().Now());
     _input->BeginFrame();
     _platform->PollEvents(*this);
+    RunWeb();
     _loop.RunStart();
     _loop.RunUpdate();
     _routines.RunDue();
@@ -99,6 +103,14 @@ void Engine::RunPhase(const ListenerList<void()>& phase, const char* name) {
         phase.Invoke();
     } catch (...) {
         Log::Exception(std::string("[Engine] | ") + name + " | " + Log::Describe(std::current_exception()));
+    }
+}
+
+void Engine::RunWeb() {
+    try {
+        _web->Pump();
+    } catch (...) {
+        Log::Exception("[Engine] | web | " + Log::Describe(std::current_exception()));
     }
 }
 

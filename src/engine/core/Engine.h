@@ -1,8 +1,9 @@
 // Engine: owns the frame times, the scenes, the application state, the routine scheduler, the
 // tween manager, the audio system (on the platform's sound output), the input system (fed by the
-// platform's events) and the loop's link to the platform, and runs one frame in a fixed order:
-// clock tick, platform events, Start of new components, Update, due routines, tweens, render,
-// end-of-frame routines, deferred destroys, pending scene load.
+// platform's events), the web client and the loop's link to the platform, and runs one frame in a
+// fixed order: clock tick, platform events, web (transfers move on, their callbacks run), Start of
+// new components, Update, due routines, tweens, render, end-of-frame routines, deferred destroys,
+// pending scene load.
 #pragma once
 
 #include "engine/core/Application.h"
@@ -25,6 +26,7 @@ class InputSystem;
 class RenderRegistry;
 class SceneManager;
 class TweenManager;
+class WebClient;
 
 class Engine : private PlatformEvents {
 public:
@@ -57,6 +59,9 @@ public:
     InputSystem& GetInput() { return *_input; }
     // What the frame can draw: the enabled sprite renderers, cameras and canvases.
     RenderRegistry& GetRenderables() { return *_renderables; }
+    // Made with the engine; pumped once a frame after the platform's events, so web callbacks run
+    // on the main thread before the frame's Start and Update.
+    WebClient& GetWeb() { return *_web; }
 
     // One frame. Called from inside a frame it logs an error and does nothing.
     void StepFrame();
@@ -91,6 +96,7 @@ private:
     void OnControllerAdded(int controllerId) override;
     void OnControllerRemoved(int controllerId) override;
     void RunPhase(const ListenerList<void()>& phase, const char* name);
+    void RunWeb();
 
     // Numbers objects and components for the whole process, so ids never repeat across engines.
     static std::uint64_t NextSerial();
@@ -108,6 +114,7 @@ private:
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<AudioSystem> _audio;
     std::unique_ptr<InputSystem> _input;
+    std::unique_ptr<WebClient> _web;
     Engine* _previous = nullptr;
     std::uint64_t _runId = 0;
     bool _inFrame = false;

@@ -1,0 +1,15 @@
+// HTTPStatus: the status codes the SDK layer names.
+#pragma once
+
+namespace bopper::sdk {
+
+enum class HTTPStatus {
+    OK = 200,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    InternalServerError = 500,
+};
+
+}  // namespace bopper::sdk

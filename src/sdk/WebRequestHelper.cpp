@@ -1,0 +1,88 @@
+// WebRequestHelper: builds the requests, and turns each end of a transfer into the task's end.
+#include "sdk/WebRequestHelper.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/resources/JsonDocument.h"
+
+namespace bopper::sdk {
+
+WebTask WebRequestHelper::Get(const std::string& uri, const std::string& token) {
+    WebRequest request = WebRequest::Get(uri);
+    if (!token.empty()) request.Header("Authorization", "bearer " + token);
+    return Run(std::move(request), Kind::Text, "GET complete!");
+}
+
+WebTask WebRequestHelper::Post(const std::string& uri, const std::string& data, const std::string& apiToken) {
+    WebRequest request = WebRequest::Post(uri, data, "application/json");
+    if (!apiToken.empty()) request.Header("api-token", apiToken);
+    return Run(std::move(request), Kind::Text, "POST complete!");
+}
+
+WebTask WebRequestHelper::Put(const std::string& uri, const std::string& token, const std::string& data) {
+    WebRequest request = WebRequest::Put(uri, data, "application/json");
+    if (!token.empty()) request.Header("Authorization", "bearer " + token);
+    return Run(std::move(request), Kind::Text, "PUT complete!");
+}
+
+WebTask WebRequestHelper::DownloadImage(const std::string& imageUrl) {
+    return Run(WebRequest::Get(imageUrl), Kind::Image, "Download img complete!");
+}
+
+WebTask WebRequestHelper::Run(WebRequest request, Kind kind, const char* successLine) {
+    WebTask task;
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        Log::Error("[WebRequestHelper] | no engine runs: the request is not sent");
+        task.Fault("no engine runs");
+        return task;
+    }
+    request.timeoutMs = timeoutMs;
+    WebRequestHandle handle = engine->GetWeb().Send(std::move(request), [task, kind, successLine](const WebResponse& response) {
+        switch (response.result) {
+            case WebResult::Success: {
+                ResponseData result;
+                if (kind == Kind::Image) {
+                    std::string why;
+                    auto image = WebImage::Decode(response.body, why);
+                    if (!image) {
+                        task.Fault(why);
+                        return;
+                    }
+                    result.data = std::move(*image);
+                } else {
+                    result.data = response.body;
+                }
+                Log::Info(successLine);
+                task.Complete(std::move(result));
+                return;
+            }
+            case WebResult::HttpError:
+            case WebResult::ConnectionError:
+            case WebResult::Timeout: {
+                std::string why;
+                auto error = ErrorResponseData::Parse(response.body, why);
+                if (!error) {
+                    task.Fault(response.error + "; " + why);
+                    return;
+                }
+                Log::Error(JsonDocument::Printable(error->message));
+                ResponseData result;
+                result.error = std::move(*error);
+                task.Complete(std::move(result));
+                return;
+            }
+            case WebResult::Cancelled:
+                task.MarkCancelled();
+                return;
+            case WebResult::TooLarge:
+            case WebResult::Refused:
+                task.Fault(response.error);
+                return;
+        }
+    });
+    task.Attach(handle);
+    return task;
+}
+
+}  // namespace bopper::sdk
