@@ -54,7 +54,9 @@ TEST_F(DialogueTest, TheOverlayStartsHiddenAndTheFirstOfEachIsTheInstance) {
     engine.StepFrame();
     EXPECT_EQ(Dialogue::Instance, dialogue);
     EXPECT_EQ(Loading::Instance, loading);
-    EXPECT_TRUE(second.IsDestroyRequested() || !engine.GetSceneManager().Find("Second"));
+    // The later ones are gone (their objects released at the end of the frame).
+    EXPECT_EQ(engine.GetSceneManager().Find("Second"), nullptr);
+    EXPECT_EQ(engine.GetSceneManager().Find("Second overlay"), nullptr);
 }
 
 TEST_F(DialogueTest, YesKeepsThePanelNoClosesItAndThenCallsBack) {
