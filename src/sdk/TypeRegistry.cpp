@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
@@ -29,4 +29,4 @@ void TypeRegistry::Clear() {
     _modules.clear();
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

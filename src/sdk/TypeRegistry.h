@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <vector>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 // The base of every marker. A derived marker counts as its bases when types are searched.
 class Marker {
@@ -20,8 +20,8 @@ public:
 };
 
 struct TypeInfo {
-    std::string fullName;  // "bopper::sdk::Development"
-    std::string module;    // "bopper_sdk", "bopper_game"
+    std::string fullName;  // "Corvane::QuorumSDK::Core::Development"
+    std::string module;    // "Corvane.QuorumSDK.Core", "bopper_game"
     std::type_index type;
     // Its base's entry: markers of the base count for this type too.
     const TypeInfo* base = nullptr;
@@ -65,4 +65,4 @@ private:
     std::vector<std::string> _modules;
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class WebRequestHelper {
 public:
@@ -34,7 +34,7 @@ public:
 
 private:
     enum class Kind { Text, Image };
-    static WebTask Run(WebRequest request, Kind kind, const char* successLine);
+    static WebTask Run(bopper::WebRequest request, Kind kind, const char* successLine);
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -10,7 +10,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 using test::LoopbackServer;
@@ -215,4 +218,4 @@ TEST_F(WebRequestHelperTest, APictureIsDownloadedAndDecoded) {
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core
