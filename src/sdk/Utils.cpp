@@ -28,6 +28,18 @@ std::string Utils::FullTypeName(const std::type_info& type) {
     return out;
 }
 
+std::string Utils::ShortTypeName(std::string_view fullName) {
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < fullName.size(); ++i) {
+        const char c = fullName[i];
+        if (c == '<' || c == '(') ++depth;
+        else if ((c == '>' || c == ')') && depth > 0) --depth;
+        else if (depth == 0 && c == ':' && i + 1 < fullName.size() && fullName[i + 1] == ':') start = i + 2;
+    }
+    return std::string(fullName.substr(start));
+}
+
 const TypeInfo* Utils::FindClass(std::string_view assemblyName, std::string_view className) {
     const TypeRegistry& registry = TypeRegistry::Instance();
     if (!assemblyName.empty()) {

@@ -73,6 +73,9 @@ public:
     static void ClearCache() { Cache().clear(); }
     // A type's name with its namespaces ("Corvane::QuorumSDK::Core::Utils").
     static std::string FullTypeName(const std::type_info& type);
+    // A full name's last part, the class's own name ("Corvane::QuorumSDK::Core::Bootstrap" gives
+    // "Bootstrap"); namespaces inside template arguments stay.
+    static std::string ShortTypeName(std::string_view fullName);
 
     // The registered type named `className`: in the module `assemblyName` when one is given,
     // otherwise in the SDK layer's modules first, then anywhere. None when there is no such type.

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/JsonDocument.h"
+#include "sdk/Development.h"
 
 namespace Corvane::QuorumSDK::Core {
 
@@ -33,7 +34,7 @@ WebTask WebRequestHelper::Run(bopper::WebRequest request, Kind kind, const char*
     WebTask task;
     bopper::Engine* engine = bopper::Engine::Current();
     if (!engine) {
-        bopper::Log::Error("[WebRequestHelper] | no engine runs: the request is not sent");
+        Development::Log("[WebRequestHelper] | no engine runs: the request is not sent", bopper::LogLevel::Error);
         task.Fault("no engine runs");
         return task;
     }
@@ -66,7 +67,7 @@ WebTask WebRequestHelper::Run(bopper::WebRequest request, Kind kind, const char*
                     task.Fault(response.error + "; " + why);
                     return;
                 }
-                bopper::Log::Error(bopper::JsonDocument::Printable(error->message));
+                Development::Log(bopper::JsonDocument::Printable(error->message), bopper::LogLevel::Error);
                 ResponseData result;
                 result.error = std::move(*error);
                 task.Complete(std::move(result));

@@ -100,6 +100,16 @@ TEST_F(UtilsTest, FindClassLooksInTheNamedModuleOrTheSdkFirst) {
     EXPECT_EQ(Utils::FindClass("", "Nothing"), nullptr);
 }
 
+TEST(UtilsTypeNameTest, AShortNameIsTheLastPartOutsideTemplateArguments) {
+    for (const auto& [full, shortName] : std::vector<std::pair<std::string, std::string>>{
+             {"Corvane::QuorumSDK::Core::Bootstrap", "Bootstrap"},
+             {"Bootstrap", "Bootstrap"},
+             {"a::(anonymous namespace)::Plain<1>", "Plain<1>"},
+             {"a::Holder<b::Inner, c::Other<d::X>>", "Holder<b::Inner, c::Other<d::X>>"},
+             {"", ""}})
+        EXPECT_EQ(Utils::ShortTypeName(full), shortName) << full;
+}
+
 TEST(UtilsTextTest, LongTextIsCutToSeventeenCharactersAndAnEllipsis) {
     struct Case {
         std::string input, expected;
