@@ -65,6 +65,8 @@ bool Bootstrap::IsServiceEnable(std::string_view serviceName) const {
 
 void Bootstrap::ResolveRuntimeInjections() {
     std::vector<const TypeInfo*> types = Utils::FindTypesWithAttribute<InjectServiceAttribute>(Utils::kGameModule, true);
+    // A cached list may name types without the marker: they are not services.
+    std::erase_if(types, [](const TypeInfo* t) { return !t || !t->GetMarker<InjectServiceAttribute>(); });
     std::stable_sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) {
         return a->GetMarker<InjectServiceAttribute>()->Order < b->GetMarker<InjectServiceAttribute>()->Order;
     });
@@ -105,7 +107,7 @@ bopper::Routine Bootstrap::DelayInjectService() {
     co_await bopper::NextFrame{};
     RegisterChildren(GetSceneObject());
     for (const TypeInfo* type : Utils::FindTypesWithAttribute<StartupServiceAttribute>(Utils::kGameModule, true)) {
-        if (!type->factory.isInstance) continue;
+        if (!type || !type->factory.isInstance) continue;
         const auto found = std::find_if(m_Services.begin(), m_Services.end(),
                                         [type](const ServiceInstance& s) { return type->factory.isInstance(s); });
         if (found == m_Services.end()) continue;

@@ -189,6 +189,18 @@ TEST_F(BootstrapTest, ServicesAreMadeInAscendingOrderKeepingRegistrationOrderAmo
     EXPECT_EQ(Injected(), (std::vector<std::string>{"Inject Comp2", "Inject Comp1"}));
 }
 
+TEST_F(BootstrapTest, ACachedListDecidesWhatIsMadeAndATypeWithoutTheMarkerInItIsPassedOver) {
+    Add<Plain<1>>("Plain1");
+    Add<Plain<2>>("Plain2", {.Order = -1});
+    TypeRegistry::Instance().Register<NotStartable>("bopper_game", "Test::NotStartable");
+    auto& registry = TypeRegistry::Instance();
+    Utils::AddCacheType<InjectServiceAttribute>(
+        {registry.Find<Plain<1>>(), registry.Find<NotStartable>(), registry.Find<Plain<2>>()});
+    Bootstrap& container = Create();
+    EXPECT_EQ(Made(), (std::vector<std::string>{"Plain2", "Plain1"}));
+    EXPECT_EQ(container.m_Services.size(), 2u);
+}
+
 TEST_F(BootstrapTest, AComponentServiceLivesOnAPersistentObjectOfItsOwnNamedByItsClassOrTheGivenName) {
     Add<Comp<1>>("Comp1");
     Add<Comp<2>>("Comp2", {.SceneObjectName = "AppsFlyerObject"});
