@@ -25,6 +25,8 @@ int FuzzVariables(const std::uint8_t* data, std::size_t size);
 int FuzzSettings(const std::uint8_t* data, std::size_t size);
 // The body of a failed web request read as the server's error record.
 int FuzzErrorResponse(const std::uint8_t* data, std::size_t size);
+// The SDK layer's package switches read from text.
+int FuzzServiceConfigurations(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -40,6 +42,7 @@ inline constexpr Target kTargets[] = {
     {"variables", FuzzVariables},
     {"settings", FuzzSettings},
     {"error_response", FuzzErrorResponse},
+    {"service_configurations", FuzzServiceConfigurations},
 };
 
 }  // namespace bopper::fuzz

@@ -4,12 +4,13 @@
 # the project's own files, and prints one line per target with its executions and findings. Every
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
-# Targets: chart match simulation_inputs templates remote_config variables settings error_response.
+# Targets: chart match simulation_inputs templates remote_config variables settings error_response
+# service_configurations.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(chart match simulation_inputs templates remote_config variables settings error_response)
+all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -81,9 +82,14 @@ for t in "${targets[@]}"; do
       seed_text "$t" 'Escape\nBack\nNone\nNone\ni-1\nr1e300\nDigit1\nF11\n' ;;
     error_response)
       seed "$t" tests/fixtures/sdk/*.json ;;
+    service_configurations)
+      seed "$t" assets/ServiceConfigurations.json tests/fixtures/sdk/service_configurations*.json
+      seed_text "$t" '{"configs":[{"name":"corironsource","enable":false},{"name":"CorIronSource","enable":true}]}'
+      seed_text "$t" '{"configs":[{"name":"CorAppsflyers"},{"name":"","enable":false},{}]}'
+      seed_text "$t" '{"configs":null}' ;;
   esac
   dict=()
-  case $t in chart|match|templates|remote_config|variables|error_response) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
+  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
   [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
   log="$work/$t/log"
   echo "fuzz: running $t for ${seconds} s" >&2

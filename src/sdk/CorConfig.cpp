@@ -3,8 +3,8 @@
 
 #include "engine/storage/Settings.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
-void CorConfig::LoadFrom(const Settings& settings) { APP_GROUP_ID = settings.GetString(kAppGroupIdKey, ""); }
+void CorConfig::LoadFrom(const bopper::Settings& settings) { APP_GROUP_ID = settings.GetString(kAppGroupIdKey, ""); }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -8,7 +8,7 @@ namespace bopper {
 class Settings;
 }
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class CorConfig {
 public:
@@ -18,7 +18,7 @@ public:
     // The stored key of APP_GROUP_ID.
     static constexpr const char* kAppGroupIdKey = "sdk.appGroupId";
     // Reads APP_GROUP_ID from `settings` (empty when the key is absent).
-    static void LoadFrom(const Settings& settings);
+    static void LoadFrom(const bopper::Settings& settings);
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

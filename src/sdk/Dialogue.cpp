@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/Loading.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 void Dialogue::Awake() {
     if (Instance && Instance != this) {
@@ -63,4 +63,4 @@ void Dialogue::Close() {
     if (box) box->SetActive(false);
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -18,7 +18,7 @@ class SceneObject;
 class Text;
 }  // namespace bopper
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class Loading;
 
@@ -26,11 +26,11 @@ class Dialogue : public bopper::Component {
 public:
     static inline Dialogue* Instance = nullptr;
 
-    Text* txtMsg = nullptr;
-    Button* btnYes = nullptr;
-    Button* btnNo = nullptr;
-    Button* btnOK = nullptr;
-    SceneObject* box = nullptr;
+    bopper::Text* txtMsg = nullptr;
+    bopper::Button* btnYes = nullptr;
+    bopper::Button* btnNo = nullptr;
+    bopper::Button* btnOK = nullptr;
+    bopper::SceneObject* box = nullptr;
     Loading* loadingObj = nullptr;
 
     virtual void Show(const std::string& msg, std::function<void()> onYes = {}, std::function<void()> onNo = {},
@@ -50,4 +50,4 @@ private:
     std::function<void()> _onYes, _onNo, _onOK;
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

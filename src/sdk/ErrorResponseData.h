@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 struct ErrorResponseData {
     std::string error;
     std::string message;
     std::string statusCode;
 
-    static const reflect::ClassInfo<ErrorResponseData>& Reflection();
+    static const bopper::reflect::ClassInfo<ErrorResponseData>& Reflection();
 
     // The record in `body` (a JSON object; keys it lacks stay empty, a number for statusCode is
     // taken as its text). Nothing, with a short printable reason in `why`, when the body is not
@@ -22,4 +22,4 @@ struct ErrorResponseData {
     static std::optional<ErrorResponseData> Parse(std::string_view body, std::string& why);
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -1,7 +1,7 @@
 // HTTPStatus: the status codes the SDK layer names.
 #pragma once
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 enum class HTTPStatus {
     OK = 200,
@@ -12,4 +12,4 @@ enum class HTTPStatus {
     InternalServerError = 500,
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class JsonHelper {
 public:
@@ -20,8 +20,8 @@ public:
     struct Wrapper {
         std::vector<T> notes;
 
-        static const reflect::ClassInfo<Wrapper>& Reflection() {
-            static const reflect::ClassInfo<Wrapper> info{reflect::Field("notes", &Wrapper::notes)};
+        static const bopper::reflect::ClassInfo<Wrapper>& Reflection() {
+            static const bopper::reflect::ClassInfo<Wrapper> info{bopper::reflect::Field("notes", &Wrapper::notes)};
             return info;
         }
     };
@@ -30,8 +30,8 @@ public:
     template <class T>
     static std::optional<T> FromJsonToObject(std::string_view json) {
         try {
-            return reflect::FromJson<T>(JsonDocument::Parse(json));
-        } catch (const reflect::JsonError& e) {
+            return bopper::reflect::FromJson<T>(bopper::JsonDocument::Parse(json));
+        } catch (const bopper::reflect::JsonError& e) {
             Warn("FromJsonToObject", e.Message());
         } catch (const std::exception& e) {
             Warn("FromJsonToObject", e.what());
@@ -48,7 +48,7 @@ public:
 
     template <class T>
     static std::string ToJson(const T& obj) {
-        return reflect::ToJson(obj).dump();
+        return bopper::reflect::ToJson(obj).dump();
     }
 
     template <class T>
@@ -58,8 +58,8 @@ public:
 
 private:
     static void Warn(const char* operation, std::string_view why) {
-        Log::Warning(std::string("[JsonHelper] | ") + operation + " | " + JsonDocument::Printable(why));
+        bopper::Log::Warning(std::string("[JsonHelper] | ") + operation + " | " + bopper::JsonDocument::Printable(why));
     }
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 void Loading::Awake() {
     if (Instance && Instance != this) {
@@ -22,4 +22,4 @@ void Loading::OnDestroy() {
 void Loading::Show() { GetSceneObject().SetActive(true); }
 void Loading::Hide() { GetSceneObject().SetActive(false); }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

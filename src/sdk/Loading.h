@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class Loading : public bopper::Component {
 public:
@@ -18,4 +18,4 @@ protected:
     void OnDestroy() override;
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

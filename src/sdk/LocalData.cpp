@@ -1,11 +1,11 @@
 // LocalData: its field table.
 #include "sdk/LocalData.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
-const reflect::ClassInfo<LocalData>& LocalData::Reflection() {
-    static const reflect::ClassInfo<LocalData> info{reflect::Field("fbName", &LocalData::fbName)};
+const bopper::reflect::ClassInfo<LocalData>& LocalData::Reflection() {
+    static const bopper::reflect::ClassInfo<LocalData> info{bopper::reflect::Field("fbName", &LocalData::fbName)};
     return info;
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

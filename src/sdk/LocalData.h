@@ -5,12 +5,12 @@
 
 #include <string>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 struct LocalData {
     std::string fbName;
 
-    static const reflect::ClassInfo<LocalData>& Reflection();
+    static const bopper::reflect::ClassInfo<LocalData>& Reflection();
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

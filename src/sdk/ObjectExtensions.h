@@ -9,27 +9,27 @@
 #include <utility>
 #include <vector>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
-using Dictionary = std::vector<std::pair<std::string, reflect::RawValue>>;
+using Dictionary = std::vector<std::pair<std::string, bopper::reflect::RawValue>>;
 
 class ObjectExtensions {
 public:
     // A default T with each entry's value set into the field of that name. A key the record does
     // not have, or a value of the wrong type, is skipped with a warning.
-    template <reflect::Reflected T>
+    template <bopper::reflect::Reflected T>
     static T ToObject(const Dictionary& dictionary) {
         T out{};
         for (const auto& [key, value] : dictionary) {
             const auto* field = T::Reflection().Find(key);
             if (!field) {
-                Log::Warning("[ObjectExtensions] | ToObject | no field '" + key + "' in " + reflect::TypeNameOf<T>());
+                bopper::Log::Warning("[ObjectExtensions] | ToObject | no field '" + key + "' in " + bopper::reflect::TypeNameOf<T>());
                 continue;
             }
             try {
                 field->set(out, value);
             } catch (const std::exception& e) {
-                Log::Warning("[ObjectExtensions] | ToObject | field '" + key + "': " + e.what());
+                bopper::Log::Warning("[ObjectExtensions] | ToObject | field '" + key + "': " + e.what());
             }
         }
         return out;
@@ -37,7 +37,7 @@ public:
 
     // Every field of the record (our field tables hold the instance fields a record shows, so
     // there is nothing to select further).
-    template <reflect::Reflected T>
+    template <bopper::reflect::Reflected T>
     static Dictionary AsDictionary(const T& source) {
         Dictionary out;
         for (const auto& field : T::Reflection().Fields()) out.emplace_back(field.name, field.get(source));
@@ -45,4 +45,4 @@ public:
     }
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -9,15 +9,15 @@
 #include <string>
 #include <variant>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 struct ResponseData {
-    std::variant<std::monostate, std::string, WebImage> data;
+    std::variant<std::monostate, std::string, bopper::WebImage> data;
     std::optional<ErrorResponseData> error;
 
     const std::string* Text() const { return std::get_if<std::string>(&data); }
-    const WebImage* Image() const { return std::get_if<WebImage>(&data); }
+    const bopper::WebImage* Image() const { return std::get_if<bopper::WebImage>(&data); }
     bool HasData() const { return !std::holds_alternative<std::monostate>(data); }
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

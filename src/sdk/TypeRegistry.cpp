@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
@@ -17,10 +17,11 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 }
 
 const TypeInfo& TypeRegistry::Add(std::type_index type, std::string module, std::string fullName,
-                                  std::vector<std::shared_ptr<const Marker>> markers, const TypeInfo* base) {
+                                  std::vector<std::shared_ptr<const Marker>> markers, const TypeInfo* base,
+                                  ServiceFactory factory) {
     if (const TypeInfo* known = Find(type)) return *known;
     if (std::find(_modules.begin(), _modules.end(), module) == _modules.end()) _modules.push_back(module);
-    _types.push_back(std::make_unique<TypeInfo>(TypeInfo{std::move(fullName), std::move(module), type, base, std::move(markers)}));
+    _types.push_back(std::make_unique<TypeInfo>(TypeInfo{std::move(fullName), std::move(module), type, base, std::move(markers), factory}));
     return *_types.back();
 }
 
@@ -29,4 +30,4 @@ void TypeRegistry::Clear() {
     _modules.clear();
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

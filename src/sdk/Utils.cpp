@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 std::map<std::type_index, std::vector<const TypeInfo*>>& Utils::Cache() {
     static std::map<std::type_index, std::vector<const TypeInfo*>> cache;
@@ -26,6 +26,18 @@ std::string Utils::FullTypeName(const std::type_info& type) {
     std::string out = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     return out;
+}
+
+std::string Utils::ShortTypeName(std::string_view fullName) {
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < fullName.size(); ++i) {
+        const char c = fullName[i];
+        if (c == '<' || c == '(') ++depth;
+        else if ((c == '>' || c == ')') && depth > 0) --depth;
+        else if (depth == 0 && c == ':' && i + 1 < fullName.size() && fullName[i + 1] == ':') start = i + 2;
+    }
+    return std::string(fullName.substr(start));
 }
 
 const TypeInfo* Utils::FindClass(std::string_view assemblyName, std::string_view className) {
@@ -76,19 +88,19 @@ std::string Utils::GetSharedFolderPath(std::string_view appGroupID) {
     else if (appGroupID.find('\0') != std::string_view::npos) problem = "it holds a NUL";
     else if (appGroupID.find("..") != std::string_view::npos) problem = "it holds \"..\"";
     if (problem) {
-        Log::Error(std::string("[Utils] | GetSharedFolderPath | refused the app-group id: ") + problem);
+        bopper::Log::Error(std::string("[Utils] | GetSharedFolderPath | refused the app-group id: ") + problem);
         return {};
     }
-    Engine* engine = Engine::Current();
+    bopper::Engine* engine = bopper::Engine::Current();
     if (!engine || engine->GetApplication().persistentDataPath.empty()) {
-        Log::Error("[Utils] | GetSharedFolderPath | there is no data folder");
+        bopper::Log::Error("[Utils] | GetSharedFolderPath | there is no data folder");
         return {};
     }
     const std::filesystem::path folder = std::filesystem::path(engine->GetApplication().persistentDataPath) / "shared" / std::string(appGroupID);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        Log::Error("[Utils] | GetSharedFolderPath | could not create the shared folder: " + ec.message());
+        bopper::Log::Error("[Utils] | GetSharedFolderPath | could not create the shared folder: " + ec.message());
         return {};
     }
     return folder.string() + "/";
@@ -100,13 +112,13 @@ std::string Utils::GetStreamingAssetPathForWWW(std::string_view name, const std:
     for (const auto& part : relative)
         if (part == "..") climbs = true;
     if (climbs) {
-        Log::Error("[Utils] | GetStreamingAssetPathForWWW | refused a name that leaves the asset root");
+        bopper::Log::Error("[Utils] | GetStreamingAssetPathForWWW | refused a name that leaves the asset root");
         return {};
     }
     return (assetRoot / relative).lexically_normal().string();
 }
 
-Vector2 Utils::FitToParent(Vector2 texture, Vector2 parent, float zAngle, float padding) {
+bopper::Vector2 Utils::FitToParent(bopper::Vector2 texture, bopper::Vector2 parent, float zAngle, float padding) {
     float parentWidth = parent.x, parentHeight = parent.y;
     const long turned = std::lround(zAngle) % 180;
     if (turned == 90 || turned == -90) std::swap(parentWidth, parentHeight);
@@ -121,20 +133,20 @@ Vector2 Utils::FitToParent(Vector2 texture, Vector2 parent, float zAngle, float 
     return {width, height};
 }
 
-Vector2 Utils::ResizeRawImgToParent(Image& rawImage, float padding) {
-    auto* rect = rawImage.GetSceneObject().GetComponent<RectTransform>();
+bopper::Vector2 Utils::ResizeRawImgToParent(bopper::Image& rawImage, float padding) {
+    auto* rect = rawImage.GetSceneObject().GetComponent<bopper::RectTransform>();
     if (!rawImage.sprite || rawImage.sprite->PixelRect().width <= 0 || rawImage.sprite->PixelRect().height <= 0) {
         if (rect) rect->sizeDelta = {0.0f, 0.0f};
         return {0.0f, 0.0f};
     }
-    SceneObject* parent = rawImage.GetSceneObject().Parent();
-    RectTransform* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
-    if (!rect || !parentRect) return rect ? rect->sizeDelta : Vector2{0.0f, 0.0f};
-    const Rect& pixels = rawImage.sprite->PixelRect();
-    const Vector2 size = FitToParent({pixels.width, pixels.height}, parentRect->Size(),
+    bopper::SceneObject* parent = rawImage.GetSceneObject().Parent();
+    bopper::RectTransform* parentRect = parent ? parent->GetComponent<bopper::RectTransform>() : nullptr;
+    if (!rect || !parentRect) return rect ? rect->sizeDelta : bopper::Vector2{0.0f, 0.0f};
+    const bopper::Rect& pixels = rawImage.sprite->PixelRect();
+    const bopper::Vector2 size = FitToParent({pixels.width, pixels.height}, parentRect->Size(),
                                      rawImage.GetSceneObject().GetTransform().localRotation.z, padding);
     rect->sizeDelta = size;
     return size;
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -21,13 +21,15 @@ namespace bopper {
 class Image;
 }
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class Utils {
 public:
     // The game's own module, and the prefix of the SDK layer's modules: a search covers both.
     static constexpr std::string_view kGameModule = "bopper_game";
-    static constexpr std::string_view kSdkModulePrefix = "bopper_sdk";
+    // The module the SDK layer's own types are registered under.
+    static constexpr std::string_view kSdkModule = "Corvane.QuorumSDK.Core";
+    static constexpr std::string_view kSdkModulePrefix = "Corvane";
 
     // With `useCache` and an array cached for TAttribute: that array. Otherwise every registered
     // type of the module `assemblyName` or of a module starting with kSdkModulePrefix that carries
@@ -57,20 +59,23 @@ public:
     // cache what is found.
     template <class TAttribute>
     static void PrintDerrivedType() {
-        std::string text = "bopper::sdk::Utils::AddCacheType<" + FullTypeName(typeid(TAttribute)) + ">\n(";
+        std::string text = "Corvane.QuorumSDK.Core.Utils.AddCacheType<" + FullTypeName(typeid(TAttribute)) + ">\n(";
         bool first = true;
         for (const TypeInfo* type : FindTypesWithAttribute<TAttribute>(kGameModule, true)) {
             if (!first) text += ",\n";
             first = false;
-            text += "\ttypeid(" + type->fullName + ")";
+            text += "\ttypeof(" + type->fullName + ")";
         }
         text += "\n);\n\n";
-        Log::Info(text);
+        bopper::Log::Info(text);
     }
 
     static void ClearCache() { Cache().clear(); }
-    // A type's name with its namespaces ("bopper::sdk::Utils").
+    // A type's name with its namespaces ("Corvane::QuorumSDK::Core::Utils").
     static std::string FullTypeName(const std::type_info& type);
+    // A full name's last part, the class's own name ("Corvane::QuorumSDK::Core::Bootstrap" gives
+    // "Bootstrap"); namespaces inside template arguments stay.
+    static std::string ShortTypeName(std::string_view fullName);
 
     // The registered type named `className`: in the module `assemblyName` when one is given,
     // otherwise in the SDK layer's modules first, then anywhere. None when there is no such type.
@@ -92,12 +97,12 @@ public:
     // Fits the picture of `rawImage` (its sprite's pixel size) into its parent's rectangle less
     // `padding` (a fraction), keeping its aspect; a picture turned by 90° fits the parent turned.
     // No picture: size 0 × 0. No parent rectangle: the size stays. Returns the size set.
-    static Vector2 ResizeRawImgToParent(Image& rawImage, float padding);
+    static bopper::Vector2 ResizeRawImgToParent(bopper::Image& rawImage, float padding);
     // The arithmetic of the fit, for a picture of `texture` pixels in a parent of `parent` units.
-    static Vector2 FitToParent(Vector2 texture, Vector2 parent, float zAngle, float padding);
+    static bopper::Vector2 FitToParent(bopper::Vector2 texture, bopper::Vector2 parent, float zAngle, float padding);
 
 private:
     static std::map<std::type_index, std::vector<const TypeInfo*>>& Cache();
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -4,47 +4,48 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/JsonDocument.h"
+#include "sdk/Development.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 WebTask WebRequestHelper::Get(const std::string& uri, const std::string& token) {
-    WebRequest request = WebRequest::Get(uri);
+    bopper::WebRequest request = bopper::WebRequest::Get(uri);
     if (!token.empty()) request.Header("Authorization", "bearer " + token);
     return Run(std::move(request), Kind::Text, "GET complete!");
 }
 
 WebTask WebRequestHelper::Post(const std::string& uri, const std::string& data, const std::string& apiToken) {
-    WebRequest request = WebRequest::Post(uri, data, "application/json");
+    bopper::WebRequest request = bopper::WebRequest::Post(uri, data, "application/json");
     if (!apiToken.empty()) request.Header("api-token", apiToken);
     return Run(std::move(request), Kind::Text, "POST complete!");
 }
 
 WebTask WebRequestHelper::Put(const std::string& uri, const std::string& token, const std::string& data) {
-    WebRequest request = WebRequest::Put(uri, data, "application/json");
+    bopper::WebRequest request = bopper::WebRequest::Put(uri, data, "application/json");
     if (!token.empty()) request.Header("Authorization", "bearer " + token);
     return Run(std::move(request), Kind::Text, "PUT complete!");
 }
 
 WebTask WebRequestHelper::DownloadImage(const std::string& imageUrl) {
-    return Run(WebRequest::Get(imageUrl), Kind::Image, "Download img complete!");
+    return Run(bopper::WebRequest::Get(imageUrl), Kind::Image, "Download img complete!");
 }
 
-WebTask WebRequestHelper::Run(WebRequest request, Kind kind, const char* successLine) {
+WebTask WebRequestHelper::Run(bopper::WebRequest request, Kind kind, const char* successLine) {
     WebTask task;
-    Engine* engine = Engine::Current();
+    bopper::Engine* engine = bopper::Engine::Current();
     if (!engine) {
-        Log::Error("[WebRequestHelper] | no engine runs: the request is not sent");
+        Development::Log("[WebRequestHelper] | no engine runs: the request is not sent", bopper::LogLevel::Error);
         task.Fault("no engine runs");
         return task;
     }
     request.timeoutMs = timeoutMs;
-    WebRequestHandle handle = engine->GetWeb().Send(std::move(request), [task, kind, successLine](const WebResponse& response) {
+    bopper::WebRequestHandle handle = engine->GetWeb().Send(std::move(request), [task, kind, successLine](const bopper::WebResponse& response) {
         switch (response.result) {
-            case WebResult::Success: {
+            case bopper::WebResult::Success: {
                 ResponseData result;
                 if (kind == Kind::Image) {
                     std::string why;
-                    auto image = WebImage::Decode(response.body, why);
+                    auto image = bopper::WebImage::Decode(response.body, why);
                     if (!image) {
                         task.Fault(why);
                         return;
@@ -53,30 +54,30 @@ WebTask WebRequestHelper::Run(WebRequest request, Kind kind, const char* success
                 } else {
                     result.data = response.body;
                 }
-                Log::Info(successLine);
+                bopper::Log::Info(successLine);
                 task.Complete(std::move(result));
                 return;
             }
-            case WebResult::HttpError:
-            case WebResult::ConnectionError:
-            case WebResult::Timeout: {
+            case bopper::WebResult::HttpError:
+            case bopper::WebResult::ConnectionError:
+            case bopper::WebResult::Timeout: {
                 std::string why;
                 auto error = ErrorResponseData::Parse(response.body, why);
                 if (!error) {
                     task.Fault(response.error + "; " + why);
                     return;
                 }
-                Log::Error(JsonDocument::Printable(error->message));
+                Development::Log(bopper::JsonDocument::Printable(error->message), bopper::LogLevel::Error);
                 ResponseData result;
                 result.error = std::move(*error);
                 task.Complete(std::move(result));
                 return;
             }
-            case WebResult::Cancelled:
+            case bopper::WebResult::Cancelled:
                 task.MarkCancelled();
                 return;
-            case WebResult::TooLarge:
-            case WebResult::Refused:
+            case bopper::WebResult::TooLarge:
+            case bopper::WebResult::Refused:
                 task.Fault(response.error);
                 return;
         }
@@ -85,4 +86,4 @@ WebTask WebRequestHelper::Run(WebRequest request, Kind kind, const char* success
     return task;
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

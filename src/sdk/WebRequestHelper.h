@@ -6,8 +6,8 @@
 // Success logs "GET complete!", "POST complete!", "PUT complete!" or "Download img complete!" and
 // completes with the answer's text (a picture for DownloadImage). A connection failure, time-out
 // or error status reads the answer's body as an ErrorResponseData: its message is logged as an
-// error and the task completes with it as `error` and no data; a body that does not read as one
-// faults the task with the parse error. Any other failure (a refused request, an answer too large,
+// error through the SDK log (Development, so its switch silences it) and the task completes with
+// it as `error` and no data; a body that does not read as one faults the task with the parse error. Any other failure (a refused request, an answer too large,
 // a picture that does not decode, no engine) faults the task with that error; a cancelled request
 // ends the task cancelled. Neither tokens nor queries reach the log.
 #pragma once
@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class WebRequestHelper {
 public:
@@ -34,7 +34,7 @@ public:
 
 private:
     enum class Kind { Text, Image };
-    static WebTask Run(WebRequest request, Kind kind, const char* successLine);
+    static WebTask Run(bopper::WebRequest request, Kind kind, const char* successLine);
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -1,7 +1,7 @@
 // WebTask: a shared state that ends once.
 #include "sdk/WebTask.h"
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 WebTask::WebTask() : _state(std::make_shared<State>()) {}
 
@@ -46,4 +46,4 @@ void WebTask::Finish() const {
     for (auto& listener : listeners) listener(*this);
 }
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

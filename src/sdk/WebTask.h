@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
 
 class WebTask {
 public:
@@ -40,14 +40,14 @@ public:
     void Complete(ResponseData result) const;
     void Fault(std::string error) const;
     void MarkCancelled() const;
-    void Attach(WebRequestHandle request) const { _state->request = std::move(request); }
+    void Attach(bopper::WebRequestHandle request) const { _state->request = std::move(request); }
 
 private:
     struct State {
         Status status = Status::Running;
         ResponseData result;
         std::string error;
-        WebRequestHandle request;
+        bopper::WebRequestHandle request;
         std::vector<std::function<void(const WebTask&)>> listeners;
     };
     void Finish() const;
@@ -55,4 +55,4 @@ private:
     std::shared_ptr<State> _state;
 };
 
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

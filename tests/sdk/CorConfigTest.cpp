@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 TEST(CorConfigTest, TheAppGroupIdIsAStoredSettingEmptyByDefault) {
@@ -23,4 +26,4 @@ TEST(CorConfigTest, TheAppGroupIdIsAStoredSettingEmptyByDefault) {
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

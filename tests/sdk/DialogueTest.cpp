@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 class DialogueTest : public ::testing::Test {
@@ -92,4 +95,4 @@ TEST_F(DialogueTest, WithoutYesOnlyOkShowsAndClosesThePanel) {
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

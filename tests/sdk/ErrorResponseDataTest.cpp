@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 TEST(ErrorResponseDataTest, AnErrorBodyIsReadAndAnythingElseRefused) {
@@ -28,4 +31,4 @@ TEST(ErrorResponseDataTest, AnErrorBodyIsReadAndAnythingElseRefused) {
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

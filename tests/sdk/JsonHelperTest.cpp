@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 struct Score {
@@ -71,4 +74,4 @@ TEST(ObjectExtensionsTest, ARecordBecomesADictionaryAndBack) {
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 struct ServiceMarker : Marker {
@@ -37,7 +40,7 @@ protected:
         TypeRegistry::Instance().Clear();
         Utils::ClearCache();
         auto& r = TypeRegistry::Instance();
-        r.Register<SdkOwn>("bopper_sdk", "bopper::sdk::SdkOwn", {std::make_shared<ServiceMarker>(1)});
+        r.Register<SdkOwn>("Corvane.QuorumSDK.Core", "Corvane::QuorumSDK::Core::SdkOwn", {std::make_shared<ServiceMarker>(1)});
         r.Register<A>("bopper_game", "bopper::A", {std::make_shared<ServiceMarker>(2)});
         r.Register<B>("bopper_game", "bopper::B", {std::make_shared<OtherMarker>()});
         const TypeInfo& c = r.Register<C>("bopper_game", "bopper::C", {std::make_shared<SpecialServiceMarker>()});
@@ -59,10 +62,10 @@ protected:
 
 TEST_F(UtilsTest, MarkedTypesOfTheGameAndTheSdkModulesComeInRegistrationOrder) {
     EXPECT_EQ(Names(Utils::FindTypesWithAttribute<ServiceMarker>("bopper_game")),
-              (std::vector<std::string>{"bopper::sdk::SdkOwn", "bopper::A", "bopper::C", "bopper::Derived"}));
+              (std::vector<std::string>{"Corvane::QuorumSDK::Core::SdkOwn", "bopper::A", "bopper::C", "bopper::Derived"}));
     EXPECT_EQ(Names(Utils::FindTypesWithAttribute<OtherMarker>("bopper_game")), (std::vector<std::string>{"bopper::B"}));
     EXPECT_EQ(Names(Utils::FindTypesWithAttribute<ServiceMarker>("bopper_tools")),
-              (std::vector<std::string>{"bopper::sdk::SdkOwn", "bopper::Elsewhere"}));
+              (std::vector<std::string>{"Corvane::QuorumSDK::Core::SdkOwn", "bopper::Elsewhere"}));
     EXPECT_EQ(TypeRegistry::Instance().Find<Derived>()->GetMarker<ServiceMarker>(),
               TypeRegistry::Instance().Find<C>()->GetMarker<ServiceMarker>());
 }
@@ -83,18 +86,28 @@ TEST_F(UtilsTest, PrintDerrivedTypeLogsTheCallThatCachesWhatIsFound) {
     Utils::PrintDerrivedType<ServiceMarker>();
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].message, "bopper::sdk::Utils::AddCacheType<bopper::sdk::(anonymous namespace)::OtherMarker>\n(\ttypeid(bopper::B)\n);\n\n");
+    EXPECT_EQ(lines[0].message, "Corvane.QuorumSDK.Core.Utils.AddCacheType<Corvane::QuorumSDK::Core::(anonymous namespace)::OtherMarker>\n(\ttypeof(bopper::B)\n);\n\n");
     EXPECT_EQ(lines[1].message,
-              "bopper::sdk::Utils::AddCacheType<bopper::sdk::(anonymous namespace)::ServiceMarker>\n(\ttypeid(bopper::A)"
-              ",\n\ttypeid(bopper::C)\n);\n\n");
+              "Corvane.QuorumSDK.Core.Utils.AddCacheType<Corvane::QuorumSDK::Core::(anonymous namespace)::ServiceMarker>\n(\ttypeof(bopper::A)"
+              ",\n\ttypeof(bopper::C)\n);\n\n");
 }
 
 TEST_F(UtilsTest, FindClassLooksInTheNamedModuleOrTheSdkFirst) {
     EXPECT_EQ(Utils::FindClass("", "bopper::A"), TypeRegistry::Instance().Find<A>());
     EXPECT_EQ(Utils::FindClass("bopper_game", "bopper::C"), TypeRegistry::Instance().Find<C>());
     EXPECT_EQ(Utils::FindClass("bopper_tools", "bopper::C"), nullptr);
-    EXPECT_EQ(Utils::FindClass("", "bopper::sdk::SdkOwn"), TypeRegistry::Instance().Find<SdkOwn>());
+    EXPECT_EQ(Utils::FindClass("", "Corvane::QuorumSDK::Core::SdkOwn"), TypeRegistry::Instance().Find<SdkOwn>());
     EXPECT_EQ(Utils::FindClass("", "Nothing"), nullptr);
+}
+
+TEST(UtilsTypeNameTest, AShortNameIsTheLastPartOutsideTemplateArguments) {
+    for (const auto& [full, shortName] : std::vector<std::pair<std::string, std::string>>{
+             {"Corvane::QuorumSDK::Core::Bootstrap", "Bootstrap"},
+             {"Bootstrap", "Bootstrap"},
+             {"a::(anonymous namespace)::Plain<1>", "Plain<1>"},
+             {"a::Holder<b::Inner, c::Other<d::X>>", "Holder<b::Inner, c::Other<d::X>>"},
+             {"", ""}})
+        EXPECT_EQ(Utils::ShortTypeName(full), shortName) << full;
 }
 
 TEST(UtilsTextTest, LongTextIsCutToSeventeenCharactersAndAnEllipsis) {
@@ -198,4 +211,4 @@ TEST(UtilsLayoutTest, ResizeRawImgToParentSetsTheSizeOrClearsItWithoutAPicture) 
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

@@ -6,11 +6,15 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/web/LoopbackServer.h"
+#include "sdk/Development.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-namespace bopper::sdk {
+namespace Corvane::QuorumSDK::Core {
+
+// The engine's types, unqualified in these tests.
+using namespace bopper;
 namespace {
 
 using test::LoopbackServer;
@@ -115,6 +119,17 @@ TEST_F(WebRequestHelperTest, AnErrorStatusWithAJsonBodyBecomesTheErrorAndLogsIts
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
     }
     EXPECT_FALSE(log.ContainsSubstring(LogLevel::Log, "complete!"));
+
+    // The line goes through the SDK log: its switch silences it, and the answer is the same.
+    log.Clear();
+    Development::SetActiveLog(false);
+    WebTask task = WebRequestHelper::Get(server.Url("/404"), "");
+    const bool done = Wait(task);
+    Development::SetActiveLog(true);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(task.Result().error);
+    EXPECT_EQ(task.Result().error->message, "no such song");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(WebRequestHelperTest, AFailureWithAnUnreadableBodyEndsTheTaskWithTheParseError) {
@@ -215,4 +230,4 @@ TEST_F(WebRequestHelperTest, APictureIsDownloadedAndDecoded) {
 }
 
 }  // namespace
-}  // namespace bopper::sdk
+}  // namespace Corvane::QuorumSDK::Core

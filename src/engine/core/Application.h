@@ -3,6 +3,8 @@
 // focus and pause.
 #pragma once
 
+#include "engine/core/RuntimePlatform.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,8 @@ public:
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     // Frames per second the platform paces to.
     int targetFrameRate = 60;
+    // The platform the game runs on (the build's; tests may play another).
+    RuntimePlatform platform = BuildPlatform();
 
     // Logged, then handed to the platform (the window platform opens it with the system's own
     // opener, never through a shell; the headless one records it). Only a web address

@@ -1,0 +1,22 @@
+// CoreServices: the table.
+#include "sdk/CoreServices.h"
+
+#include "sdk/ConfigurationService.h"
+#include "sdk/Development.h"
+#include "sdk/InjectServiceAttribute.h"
+#include "sdk/TypeRegistry.h"
+#include "sdk/Utils.h"
+
+#include <string>
+
+namespace Corvane::QuorumSDK::Core {
+
+void CoreServices::Register() {
+    TypeRegistry& registry = TypeRegistry::Instance();
+    const std::string module(Utils::kSdkModule);
+    registry.Register<Development>(module, "Corvane::QuorumSDK::Core::Development", {InjectServiceAttribute::Make()});
+    registry.Register<ConfigurationService>(module, "Corvane::QuorumSDK::Core::ConfigurationService",
+                                            {InjectServiceAttribute::Make()});
+}
+
+}  // namespace Corvane::QuorumSDK::Core
