@@ -3,6 +3,7 @@
 // button or the back key, the play commands that fill the session and load the match, the rating
 // prompt's turn after finished songs, and the vibration switch.
 #include "scenes/EntrySceneBuilder.h"
+#include "EntryProcess.h"
 #include "ScreenInput.h"
 
 #include "engine/core/Engine.h"
@@ -45,51 +46,15 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct EntrySceneTest : ::testing::Test {
+// What the fixture's run needs before it starts: the log captured and a data folder of its own.
+struct EntrySceneFolder {
     LogCapture log;
     TemporaryFolder folder{"entry-scene"};
-    std::unique_ptr<Settings> settings = Settings::Open(folder.Path());
-    StoredSettings::Scope bound{*settings};
-    Resources resources;
-    AssetStore store;
-    HeadlessPlatform platform;
-    Engine engine{platform};
-    ScreenInput hands{platform, engine};
-    ServicesObject services;
-    // The match scenes, stood in for: each load is recorded with the session it found.
-    std::vector<std::string> matchLoads;
+};
 
-    void SetUp() override {
-        resources.AddRoot(BOPPER_ASSETS);
-        services = CreateServicesObject(engine.GetSceneManager(), resources);
-        RegisterEntryScene(engine.GetSceneManager(), {resources, store});
-        for (const char* name : {"GamePlay", "Creative"})
-            engine.GetSceneManager().RegisterScene(name, [this, name](Scene&) { matchLoads.push_back(name); });
-    }
+struct EntrySceneTest : ::testing::Test, EntrySceneFolder, EntryProcess {
+    EntrySceneTest() : EntryProcess(folder.Path()) {}
 
-    SessionData& Session() { return services.globalData->SessionData(); }
-    EntryScene& Entry() { return *EntryScene::Instance(); }
-
-    // Loads the entry scene and runs its first frames: the load, the first screen, the focus.
-    void Launch() {
-        engine.GetSceneManager().LoadScene("Entry");
-        for (int i = 0; i < 3; ++i) engine.StepFrame();
-    }
-    SceneObject& Find(const std::string& path) {
-        SceneObject* canvas = engine.GetSceneManager().Find("Canvas");
-        SceneObject* object = canvas ? canvas->FindChild("SafeArea/" + path) : nullptr;
-        if (!object) ADD_FAILURE() << "no " << path;
-        return object ? *object : *canvas;
-    }
-    bool Shown(const std::string& path) { return Find(path).IsActiveInHierarchy(); }
-    // A mouse click in the middle of a named button (the headless screen is the 1920 × 1080 canvas).
-    void Click(const std::string& path) {
-        SceneObject& object = Find(path);
-        ASSERT_TRUE(object.IsActiveInHierarchy()) << path << " is not showing";
-        hands.Click(object);
-    }
-    void Press(Key key) { hands.Press(key); }
-    void Press(ControllerButton button) { hands.Press(button); }
     // Exactly one of the four screens shows, and the back button with the menu screens only.
     void ExpectScreen(ScreenType type, const char* path) {
         EXPECT_EQ(Entry().currentScreenType(), type);
