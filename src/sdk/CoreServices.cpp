@@ -3,6 +3,9 @@
 
 #include "sdk/ConfigurationService.h"
 #include "sdk/Development.h"
+#include "sdk/StartupServiceAttribute.h"
+#include "sdk/firebase/FirebaseAnalyticsService.h"
+#include "sdk/firebase/GoogleServiceChecker.h"
 #include "sdk/InjectServiceAttribute.h"
 #include "sdk/TypeRegistry.h"
 #include "sdk/Utils.h"
@@ -17,6 +20,13 @@ void CoreServices::Register() {
     registry.Register<Development>(module, "Corvane::QuorumSDK::Core::Development", {InjectServiceAttribute::Make()});
     registry.Register<ConfigurationService>(module, "Corvane::QuorumSDK::Core::ConfigurationService",
                                             {InjectServiceAttribute::Make()});
+    registry.Register<GoogleServiceChecker>(
+        module, "Corvane::QuorumSDK::Core::GoogleServiceChecker",
+        {InjectServiceAttribute::Make({.Package = "CorFirebase_Dotnet4"}), StartupServiceAttribute::Make()});
+    registry.Register<FirebaseAnalyticsService>(
+        module, "Corvane::QuorumSDK::Core::FirebaseAnalyticsService",
+        {InjectServiceAttribute::Make({.Order = -100001, .Package = "CorFirebase_Dotnet4"}),
+         StartupServiceAttribute::Make()});
 }
 
 }  // namespace Corvane::QuorumSDK::Core

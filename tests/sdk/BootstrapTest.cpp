@@ -18,6 +18,8 @@
 #include "sdk/ServiceObserver.h"
 #include "sdk/StartupServiceAttribute.h"
 #include "sdk/Utils.h"
+#include "sdk/firebase/FirebaseAnalyticsService.h"
+#include "sdk/firebase/GoogleServiceChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,15 @@ void Add(std::string name, InjectServiceProperties properties = {}, bool startup
     std::vector<std::shared_ptr<const Marker>> markers{InjectServiceAttribute::Make(std::move(properties))};
     if (startup) markers.push_back(StartupServiceAttribute::Make());
     TypeRegistry::Instance().Register<T>(std::string(Utils::kGameModule), "Test::" + name, std::move(markers));
+}
+
+// The entries of `list` that are among `names`, in their order: the container always holds the
+// SDK's own table too, which a test of its own services leaves aside.
+std::vector<std::string> Only(const std::vector<std::string>& names, const std::vector<std::string>& list) {
+    std::vector<std::string> kept;
+    for (const std::string& entry : list)
+        if (std::find(names.begin(), names.end(), entry) != names.end()) kept.push_back(entry);
+    return kept;
 }
 
 class BootstrapTest : public ::testing::Test {
@@ -182,11 +193,12 @@ TEST_F(BootstrapTest, ServicesAreMadeInAscendingOrderKeepingRegistrationOrderAmo
     Bootstrap& container = Create();
     EXPECT_EQ(Made(), (std::vector<std::string>{"Comp2", "Comp1", "Plain1", "Plain2", "Plain3", "Plain5", "Plain4"}));
     // The SDK core's own services come first among the services of order 0.
-    ASSERT_GE(container.m_Services.size(), 9u);
-    EXPECT_EQ(container.m_Services[2].ClassName(), "Development");
-    EXPECT_EQ(container.m_Services[3].ClassName(), "ConfigurationService");
-    EXPECT_EQ(container.m_Services[4].ClassName(), "Plain<1>");
-    EXPECT_EQ(Injected(), (std::vector<std::string>{"Inject Comp2", "Inject Comp1"}));
+    std::vector<std::string> classes;
+    for (const ServiceInstance& service : container.m_Services) classes.push_back(service.ClassName());
+    EXPECT_EQ(Only({"Comp<1>", "Comp<2>", "Development", "ConfigurationService", "Plain<1>"}, classes),
+              (std::vector<std::string>{"Comp<2>", "Comp<1>", "Development", "ConfigurationService", "Plain<1>"}));
+    EXPECT_EQ(Only({"Inject Comp1", "Inject Comp2"}, Injected()),
+              (std::vector<std::string>{"Inject Comp2", "Inject Comp1"}));
 }
 
 TEST_F(BootstrapTest, ACachedListDecidesWhatIsMadeAndATypeWithoutTheMarkerInItIsPassedOver) {
@@ -214,7 +226,19 @@ TEST_F(BootstrapTest, AComponentServiceLivesOnAPersistentObjectOfItsOwnNamedByIt
     EXPECT_EQ(first->GetScene(), &scenes.PersistentScene());
     EXPECT_EQ(second->GetScene(), &scenes.PersistentScene());
     EXPECT_EQ(container.GetSceneObject().GetScene(), &scenes.PersistentScene());
-    EXPECT_EQ(Injected(), (std::vector<std::string>{"Inject Comp1", "Inject Comp2"}));
+    EXPECT_EQ(Only({"Inject Comp1", "Inject Comp2"}, Injected()),
+              (std::vector<std::string>{"Inject Comp1", "Inject Comp2"}));
+}
+
+TEST_F(BootstrapTest, TheWholeTableInjectsTheAnalyticsBackEndFirstAndTheCoreBeforeTheVendors) {
+    TypeRegistry::Instance().Clear();
+    CoreServices::Register();
+    Bootstrap& container = Create();
+    ASSERT_GE(container.m_Services.size(), 4u);
+    EXPECT_EQ(container.m_Services[0].ClassName(), "FirebaseAnalyticsService");
+    EXPECT_EQ(container.m_Services[1].ClassName(), "Development");
+    EXPECT_EQ(container.m_Services[2].ClassName(), "ConfigurationService");
+    EXPECT_NE(container.GetRequiredService<GoogleServiceChecker>(), nullptr);
 }
 
 TEST_F(BootstrapTest, AServiceForAnotherPlatformIsNotMade) {
@@ -350,8 +374,8 @@ TEST_F(BootstrapTest, ObserversHearOfEveryServiceWhenTheySubscribeAndOfEachUpdat
     Bootstrap::Subscribe(&failing);
     Bootstrap::Subscribe(&plain);
     const std::vector<std::string> all{"Development", "ConfigurationService", "AdUnitA", "AdUnitB"};
-    EXPECT_EQ(failing.seen, all);
-    EXPECT_EQ(plain.seen, all);
+    EXPECT_EQ(Only(all, failing.seen), all);
+    EXPECT_EQ(Only(all, plain.seen), all);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "observer broke on AdUnitA"));
 
     log.Clear();
@@ -364,8 +388,8 @@ TEST_F(BootstrapTest, ObserversHearOfEveryServiceWhenTheySubscribeAndOfEachUpdat
     Bootstrap::Unsubscribe(&failing);
     Bootstrap::Unsubscribe(nullptr);
     container.OnServiceUpdate(a);
-    EXPECT_EQ(failing.seen.size(), all.size() + 1);
-    EXPECT_EQ(plain.seen.size(), all.size() + 2);
+    EXPECT_EQ(Only(all, failing.seen).size(), all.size() + 1);
+    EXPECT_EQ(Only(all, plain.seen).size(), all.size() + 2);
     Bootstrap::Unsubscribe(&plain);
 }
 
@@ -451,6 +475,43 @@ TEST_F(BootstrapTest, AConfigurationAssetIsReadForItsServiceOrLoggedAsMissing) {
     EXPECT_FALSE((configurations->GetConfiguration<ConfiguredService, AdConfig>()));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
+
+
+// The Firebase-shaped services settle with the dependency check: available when it passes, and
+// unavailable, with the check's error, when it does not; the observers hear of it either way.
+class FirebaseServiceTest : public BootstrapTest,
+                            public ::testing::WithParamInterface<std::pair<DependencyStatus, ServiceStatus>> {
+protected:
+    void TearDown() override {
+        GoogleServiceChecker::check = nullptr;
+        BootstrapTest::TearDown();
+    }
+};
+
+TEST_P(FirebaseServiceTest, TheAnalyticsBackEndComesUpWithTheDependencyCheck) {
+    const auto [check, expected] = GetParam();
+    TypeRegistry::Instance().Clear();
+    CoreServices::Register();
+    GoogleServiceChecker::check = [check] { return check; };
+    Bootstrap& container = Create();
+    RecordingObserver observer;
+    Bootstrap::Subscribe(&observer);
+    auto* analytics = container.GetRequiredService<FirebaseAnalyticsService>();
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(analytics->GetStatus(), ServiceStatus::None);
+    engine.RunFrames(3);
+    EXPECT_EQ(analytics->GetStatus(), expected);
+    EXPECT_EQ(analytics->Enable(), expected == ServiceStatus::Available);
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "[Firebase Analytics]: " + std::string(DependencyStatusName(check))));
+    EXPECT_EQ(log.Contains(LogLevel::Error, "Could not resolve all Firebase dependencies: Unavailable"),
+              check == DependencyStatus::Unavailable);
+    EXPECT_EQ(std::count(observer.seen.begin(), observer.seen.end(), "FirebaseAnalyticsService"), 2);
+    Bootstrap::Unsubscribe(&observer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, FirebaseServiceTest,
+                         ::testing::Values(std::pair{DependencyStatus::Available, ServiceStatus::Available},
+                                           std::pair{DependencyStatus::Unavailable, ServiceStatus::Unvailable}));
 
 }  // namespace
 }  // namespace Corvane::QuorumSDK::Core
