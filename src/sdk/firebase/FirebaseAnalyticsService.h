@@ -14,6 +14,9 @@ class FirebaseAnalyticsService : public FirebaseService, public IAnalytics {
 public:
     void LogEvent(std::string_view eventName) override;
     void LogEvent(std::string_view eventName, const AnalyticsParameters& param) override;
+    // The id and the properties every later event is sent with.
+    void SetUserId(std::string_view userId);
+    void SetUserProperty(std::string_view key, std::string_view value);
 
 protected:
     std::string_view ServiceName() const override { return "Firebase Analytics"; }
