@@ -27,6 +27,8 @@ int FuzzSettings(const std::uint8_t* data, std::size_t size);
 int FuzzErrorResponse(const std::uint8_t* data, std::size_t size);
 // The SDK layer's package switches read from text.
 int FuzzServiceConfigurations(const std::uint8_t* data, std::size_t size);
+// A downloaded sound file decoded from memory.
+int FuzzAudioBytes(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -43,6 +45,7 @@ inline constexpr Target kTargets[] = {
     {"settings", FuzzSettings},
     {"error_response", FuzzErrorResponse},
     {"service_configurations", FuzzServiceConfigurations},
+    {"audio_bytes", FuzzAudioBytes},
 };
 
 }  // namespace bopper::fuzz

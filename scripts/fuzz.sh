@@ -5,12 +5,12 @@
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
 # Targets: chart match simulation_inputs templates remote_config variables settings error_response
-# service_configurations.
+# service_configurations audio_bytes.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations)
+all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations audio_bytes)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -87,6 +87,8 @@ for t in "${targets[@]}"; do
       seed_text "$t" '{"configs":[{"name":"corironsource","enable":false},{"name":"CorIronSource","enable":true}]}'
       seed_text "$t" '{"configs":[{"name":"CorAppsflyers"},{"name":"","enable":false},{}]}'
       seed_text "$t" '{"configs":null}' ;;
+    audio_bytes)
+      seed "$t" tests/fixtures/audio/* ;;
   esac
   dict=()
   case $t in chart|match|templates|remote_config|variables|error_response|service_configurations) dict=(-dict="$PWD/fuzz/json.dict") ;; esac

@@ -7,6 +7,9 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <new>
 #include <span>
 #include <system_error>
@@ -28,6 +31,65 @@ struct SoundFile {
 constexpr sf_count_t kMaxReservedSamples = sf_count_t{1} << 28;
 constexpr sf_count_t kChunkFrames = 4096;
 
+// Bytes in memory read as a file by libsndfile.
+struct MemoryFile {
+    std::string_view bytes;
+    sf_count_t at = 0;
+
+    static sf_count_t Length(void* self) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size()); }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const sf_count_t size = static_cast<sf_count_t>(file.bytes.size());
+        sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? file.at + offset : size + offset;
+        file.at = to < 0 ? 0 : to > size ? size : to;
+        return file.at;
+    }
+    static sf_count_t Read(void* into, sf_count_t count, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const sf_count_t left = static_cast<sf_count_t>(file.bytes.size()) - file.at;
+        const sf_count_t got = count < left ? count : left;
+        if (got > 0) std::memcpy(into, file.bytes.data() + file.at, static_cast<size_t>(got));
+        file.at += got > 0 ? got : 0;
+        return got > 0 ? got : 0;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+};
+
+// The samples of an opened sound; nothing, with the reason in `why`, when it does not decode.
+std::optional<std::vector<float>> ReadSamples(SoundFile& sound, const SF_INFO& info, std::string& why) {
+    if (info.channels < 1 || info.samplerate < 1) {
+        why = "no channels or no sample rate";
+        return std::nullopt;
+    }
+    std::vector<float> samples;
+    try {
+        // A header's frame count is not trusted: it may be anything up to the largest count there is.
+        if (info.frames > 0 && info.frames <= kMaxReservedSamples / info.channels)
+            samples.reserve(static_cast<size_t>(info.frames * info.channels));
+        // Read until the decoder runs dry: some formats' headers only estimate the length.
+        for (;;) {
+            const size_t at = samples.size();
+            samples.resize(at + static_cast<size_t>(kChunkFrames * info.channels));
+            const sf_count_t got = sf_readf_float(sound.handle, samples.data() + at, kChunkFrames);
+            samples.resize(at + static_cast<size_t>((got > 0 ? got : 0) * info.channels));
+            if (got < kChunkFrames) break;
+        }
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        why = "too long";
+        return std::nullopt;
+    }
+    if (sf_error(sound.handle) != SF_ERR_NO_ERROR) {
+        why = sf_strerror(sound.handle);
+        return std::nullopt;
+    }
+    samples.shrink_to_fit();
+    return samples;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
@@ -43,37 +105,30 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
         Log::Error("AudioClip: cannot decode " + Quoted(file.string()) + ": " + sf_strerror(nullptr));
         return nullptr;
     }
-    if (info.channels < 1 || info.samplerate < 1) {
-        Log::Error("AudioClip: cannot decode " + Quoted(file.string()) + ": no channels or no sample rate");
+    std::string why;
+    std::optional<std::vector<float>> samples = ReadSamples(sound, info, why);
+    if (!samples) {
+        Log::Error("AudioClip: cannot decode " + Quoted(file.string()) + ": " + why);
         return nullptr;
     }
-
-    std::vector<float> samples;
-    try {
-        const sf_count_t expected = info.frames > 0 ? info.frames * info.channels : 0;
-        if (expected > 0 && expected <= kMaxReservedSamples) samples.reserve(static_cast<size_t>(expected));
-        // Read until the decoder runs dry: some formats' headers only estimate the length.
-        for (;;) {
-            const size_t at = samples.size();
-            samples.resize(at + static_cast<size_t>(kChunkFrames * info.channels));
-            const sf_count_t got = sf_readf_float(sound.handle, samples.data() + at, kChunkFrames);
-            samples.resize(at + static_cast<size_t>((got > 0 ? got : 0) * info.channels));
-            if (got < kChunkFrames) break;
-        }
-    } catch (const std::bad_alloc&) {
-        Log::Error("AudioClip: cannot decode " + Quoted(file.string()) + ": out of memory");
-        return nullptr;
-    } catch (const std::length_error&) {
-        Log::Error("AudioClip: cannot decode " + Quoted(file.string()) + ": too long");
-        return nullptr;
-    }
-    if (sf_error(sound.handle) != SF_ERR_NO_ERROR) {
-        Log::Error("AudioClip: cannot decode " + Quoted(file.string()) + ": " + sf_strerror(sound.handle));
-        return nullptr;
-    }
-    samples.shrink_to_fit();
-    return std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels, std::move(samples));
+    return std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels, std::move(*samples));
 }
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, std::string& why) {
+    MemoryFile memory{bytes};
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, &MemoryFile::Write, &MemoryFile::Tell};
+    SF_INFO info{};
+    SoundFile sound;
+    sound.handle = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (!sound.handle) {
+        why = std::string("not a sound libsndfile reads: ") + sf_strerror(nullptr);
+        return nullptr;
+    }
+    std::optional<std::vector<float>> samples = ReadSamples(sound, info, why);
+    if (!samples) return nullptr;
+    return std::make_shared<AudioClip>(std::move(name), info.samplerate, info.channels, std::move(*samples));
+}
+
 
 std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, std::string_view resourcePath) {
     std::optional<std::filesystem::path> file = resources.Resolve(resourcePath, std::span(kExtensions));

@@ -1,5 +1,5 @@
 // AudioClip: decoded audio held in memory — interleaved float samples at a rate — loaded from a
-// sound file (OGG Vorbis, WAV, FLAC) or by resource path, or made silent of an exact length.
+// sound file (OGG Vorbis, WAV, FLAC), from such a file's bytes in memory, or by resource path, or made silent of an exact length.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,9 @@ public:
     // Decodes the file; the clip is named after it, without the extension. A file that is missing
     // or cannot be decoded is an error naming it; nullptr.
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
+    // A whole sound file held in memory (a download, say), decoded and named `name`; nullptr, with
+    // the reason in `why`, when it is not a sound libsndfile reads. Nothing is logged here.
+    static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes, std::string& why);
     // The first file resourcePath + one of kExtensions over the roots of `resources`, decoded.
     // Not found or not decodable: an error naming the path; nullptr.
     static std::shared_ptr<AudioClip> Load(const Resources& resources, std::string_view resourcePath);

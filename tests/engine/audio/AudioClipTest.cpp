@@ -1,7 +1,10 @@
 // AudioClip: decoding the three formats from files written here, resource lookup, failures, silence.
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/web/LoopbackServer.h"
+#include "engine/web/WebClient.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/TemporaryFolder.h"
 
@@ -10,6 +13,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <numbers>
 #include <vector>
 
@@ -38,6 +43,11 @@ void WriteSound(const std::filesystem::path& file, int format, int frequency, in
     const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
     EXPECT_EQ(sf_writef_float(out, samples.data(), frames), frames);
     sf_close(out);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
@@ -79,8 +89,50 @@ TEST_F(AudioClipTest, DecodesWavFlacAndOggIntoInterleavedFloats) {
         float worst = 0.0f;
         for (size_t i = 0; i < tone.size(); ++i) worst = std::max(worst, std::abs(clip->Samples()[i] - tone[i]));
         EXPECT_LT(worst, c.tolerance);
+
+        // The same file's bytes in memory decode to the very same clip.
+        std::string why;
+        auto fromBytes = AudioClip::Decode("downloaded", ReadBytes(file), why);
+        ASSERT_NE(fromBytes, nullptr) << why;
+        EXPECT_EQ(fromBytes->Name(), "downloaded");
+        EXPECT_EQ(fromBytes->Frequency(), frequency);
+        EXPECT_EQ(fromBytes->Samples(), clip->Samples());
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioClipTest, BytesThatAreNoSoundAreRefusedWithAReasonAndNothingLogged) {
+    const auto file = folder.Path() / "tone.wav";
+    WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, Tone(8000, 800));
+    const std::string whole = ReadBytes(file);
+    for (const std::string& bytes : {std::string(), std::string("<html>not found</html>"), whole.substr(0, 30)}) {
+        std::string why;
+        EXPECT_EQ(AudioClip::Decode("x", bytes, why), nullptr);
+        EXPECT_FALSE(why.empty());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioClipTest, ASoundDownloadedFromAServerOnLoopbackDecodes) {
+    const auto file = folder.Path() / "tone.ogg";
+    WriteSound(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 2, Tone(22050, 4410));
+    const std::string bytes = ReadBytes(file);
+    test::LoopbackServer server;
+    server.Routes().Get("/tone.ogg", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(bytes, "audio/ogg");
+    });
+    server.Start();
+    Engine engine;
+    std::optional<WebResponse> got;
+    engine.GetWeb().Send(WebRequest::Get(server.Url("/tone.ogg")), [&](const WebResponse& r) { got = r; });
+    test::StepUntil(engine, [&] { return got.has_value(); });
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->result, WebResult::Success) << got->error;
+    std::string why;
+    auto clip = AudioClip::Decode("tone", got->body, why);
+    ASSERT_NE(clip, nullptr) << why;
+    EXPECT_EQ(clip->FrameCount(), 4410);
+    EXPECT_EQ(clip->Channels(), 2);
 }
 
 TEST_F(AudioClipTest, LoadsByResourcePathTryingOggThenWavThenFlac) {
