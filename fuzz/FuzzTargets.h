@@ -27,6 +27,8 @@ int FuzzSettings(const std::uint8_t* data, std::size_t size);
 int FuzzErrorResponse(const std::uint8_t* data, std::size_t size);
 // The SDK layer's package switches read from text.
 int FuzzServiceConfigurations(const std::uint8_t* data, std::size_t size);
+// The location service's reply, read and logged as the lookup does.
+int FuzzLocationReply(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -43,6 +45,7 @@ inline constexpr Target kTargets[] = {
     {"settings", FuzzSettings},
     {"error_response", FuzzErrorResponse},
     {"service_configurations", FuzzServiceConfigurations},
+    {"location_reply", FuzzLocationReply},
 };
 
 }  // namespace bopper::fuzz
