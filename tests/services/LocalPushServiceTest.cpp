@@ -10,6 +10,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "../corelib/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,17 @@ TEST_F(LocalPushServiceTest, ADueReminderIsDeliveredOnceWhileTheGameRunsAndLogge
     auto stored = Stored();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].id, 7);
+}
+
+TEST_F(LocalPushServiceTest, AFrameWithRemindersScheduledButNoneDueAllocatesNothing) {
+    LocalPushService& service = MakeService();
+    service.Init(FullTable());
+    Pause();
+    now = kStart + 7h;
+    com::vellum::testing::StartCountingAllocations();
+    for (int i = 0; i < 100; ++i) service.Platform()->Update();
+    EXPECT_EQ(com::vellum::testing::StopCountingAllocations(), 0u);
+    EXPECT_EQ(Stored().size(), 3u);
 }
 
 TEST_F(LocalPushServiceTest, WithoutAPlatformItWarnsOnceAndSchedulesNothing) {
