@@ -106,11 +106,9 @@ LocationService::LocationTask LocationService::GetLocation() {
     request.connectTimeoutMs = kTimeoutMs;
     // A country's reply is a few bytes; a big one is not a reply.
     request.maxResponseBytes = 64u << 10;
-    GetEngine().GetWeb().Send(
-        std::move(request),
-        [task](const WebResponse& response) {
+    auto onDone = [task](const WebResponse& response) {
         if (!response.IsSuccess()) {
- Log::Warning("Error While Sending: " + JsonDocument::Printable(response.error));
+            Log::Warning("Error While Sending: " + JsonDocument::Printable(response.error));
             task.Finish(std::nullopt);
             return;
         }
@@ -119,8 +117,9 @@ LocationService::LocationTask LocationService::GetLocation() {
         std::optional<Location> reply = Location::Parse(response.body, why);
         if (!reply) Log::Warning("[LocationService] | the reply is not a location: " + why);
         task.Finish(std::move(reply));
-        },
-        {}, Token());
+    };
+    // Skipped once the service is gone: nobody is left to take the answer.
+    GetEngine().GetWeb().Send(std::move(request), std::move(onDone), {}, Token());
     return task;
 }
 
