@@ -29,6 +29,8 @@ int FuzzErrorResponse(const std::uint8_t* data, std::size_t size);
 int FuzzServiceConfigurations(const std::uint8_t* data, std::size_t size);
 // A downloaded sound file decoded from memory.
 int FuzzAudioBytes(const std::uint8_t* data, std::size_t size);
+// The location service's reply, read and logged as the lookup does.
+int FuzzLocationReply(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -46,6 +48,7 @@ inline constexpr Target kTargets[] = {
     {"error_response", FuzzErrorResponse},
     {"service_configurations", FuzzServiceConfigurations},
     {"audio_bytes", FuzzAudioBytes},
+    {"location_reply", FuzzLocationReply},
 };
 
 }  // namespace bopper::fuzz

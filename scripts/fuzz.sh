@@ -5,12 +5,13 @@
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
 # Targets: chart match simulation_inputs templates remote_config variables settings error_response
-# service_configurations audio_bytes.
+# service_configurations audio_bytes location_reply.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations audio_bytes)
+all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations
+  audio_bytes location_reply)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -89,9 +90,16 @@ for t in "${targets[@]}"; do
       seed_text "$t" '{"configs":null}' ;;
     audio_bytes)
       seed "$t" tests/fixtures/audio/* ;;
+    location_reply)
+      seed "$t" tests/fixtures/services/location_reply*.json
+      seed_text "$t" '{"location":{"country":"FR"}}'
+      seed_text "$t" '{"ip":"203.0.113.9","location":{"country":"jp","region":"13","city":"Tokyo"}}'
+      seed_text "$t" '{"location":{"country":"France"}}'
+      seed_text "$t" '{"location":{"country":null}}'
+      seed_text "$t" '<html>\x1b[31mBad Gateway</html>\n' ;;
   esac
   dict=()
-  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
+  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations|location_reply) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
   [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
   log="$work/$t/log"
   echo "fuzz: running $t for ${seconds} s" >&2

@@ -9,6 +9,7 @@ packages=(
   libsndfile1-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev
+  libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   "$@"
 )

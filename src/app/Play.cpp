@@ -4,6 +4,7 @@
 
 #include "app/CommandBoundary.h"
 #include "app/CrashReport.h"
+#include "app/DeviceServices.h"
 #include "app/GameContent.h"
 #include "app/LogFile.h"
 #include "app/RunLimits.h"
@@ -222,6 +223,9 @@ int Play(const PlayOptions& options) {
     // closes; headless nobody is there to, and requests are let go.
     PlaceholderAdSink placeholderAds(engine.GetSceneManager(), content.store);
     services.ads->SetSink(window ? static_cast<AdsSink*>(&placeholderAds) : &content.noAds);
+    // The reminders (those of an earlier run cancelled) and the player's country, looked up once.
+    StartLocalPushService(*services.object, *settings);
+    StartLocationService(*services.object);
     // In a window, `bopper` alone opens the menus, which build their own sessions; a run for one
     // song ends when the match leaves for the menus.
     // The menus offer only the songs that can be played, and say why the others cannot.

@@ -1,6 +1,7 @@
 // bopper: the game's command line.
 #include "app/CheckChart.h"
 #include "app/CommandBoundary.h"
+#include "app/Notifications.h"
 #include "app/Play.h"
 #include "app/Simulate.h"
 #include "app/Songs.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "Folder of the built-in content")->capture_default_str();
 
     CLI::App* songs = app.add_subcommand("songs", "List the songs and their difficulties");
+
+    std::string notificationsDataDir;
+    CLI::App* notifications = app.add_subcommand("notifications", "List the scheduled reminder notifications");
+    notifications->add_option("--data-dir", notificationsDataDir, "Data folder (default: the player's own)");
 
     std::string chartFile;
     CLI::App* check = app.add_subcommand("check-chart", "Validate a chart and print its summary");
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
 
     // Settings for this run only, on every command.
     std::vector<std::string> overrides;
-    for (CLI::App* on : {&app, songs, check, simulate, playCommand})
+    for (CLI::App* on : {&app, songs, notifications, check, simulate, playCommand})
         on->add_option("--set", overrides, "KEY=VALUE: a stored setting's value for this run only, not stored (repeatable)");
 
     try {
@@ -98,6 +103,11 @@ int main(int argc, char** argv) {
         return bopper::CommandBoundary::Run("songs", [&] {
             return bopper::Songs({assets, BOPPER_GENERATED_ASSETS_DIR});
         });
+    }
+    if (notifications->parsed()) {
+        bopper::NotificationsOptions listing;
+        if (!notificationsDataDir.empty()) listing.dataDir = notificationsDataDir;
+        return bopper::CommandBoundary::Run("notifications", [&] { return bopper::Notifications(listing); });
     }
     if (check->parsed()) return bopper::CommandBoundary::Run("check-chart", [&] { return bopper::CheckChart(chartFile); });
     if (simulate->parsed()) {

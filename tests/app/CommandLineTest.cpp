@@ -1,7 +1,10 @@
-// The bopper executable run as real processes: --version, the songs command, the bounds of a
-// run, eight simulations at once on one data folder, and a data folder that cannot be written.
+// The bopper executable run as real processes: --version, the songs and notifications commands,
+// the bounds of a run, the location lookup of a run, eight simulations at once on one data folder,
+// and a data folder that cannot be written.
+#include "engine/device/LocalNotifications.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/web/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,6 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +109,70 @@ TEST_F(CommandLineTest, VersionAndSongs) {
     EXPECT_NE(songs.out.find("\nStory weeks:\n  The Crooner: Moonlit Smoothtalk Encore\n"), std::string::npos) << songs.out;
     EXPECT_EQ(songs.out.find("Sample ("), std::string::npos) << songs.out;  // a test chart, not a menu song
     EXPECT_EQ(songs.err, "");
+}
+
+// Local time is UTC in the processes started, for their lines' sake.
+class UtcForChildren {
+public:
+    UtcForChildren() {
+        if (const char* tz = std::getenv("TZ")) _old = tz;
+        ::setenv("TZ", "UTC", 1);
+    }
+    ~UtcForChildren() {
+        if (_old) ::setenv("TZ", _old->c_str(), 1);
+        else ::unsetenv("TZ");
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+TEST_F(CommandLineTest, NotificationsListsTheStoredRemindersByFireTime) {
+    UtcForChildren utc;
+    const fs::path data = folder.Path() / "data";
+    const Ran none = Bopper({"notifications", "--data-dir", data.string()});
+    EXPECT_EQ(none.code, 0) << none.err;
+    EXPECT_EQ(none.out, "No reminders scheduled\n");
+    EXPECT_FALSE(fs::exists(data));  // listing makes nothing
+
+    {
+        auto settings = Settings::Open(data);
+        auto store = LocalNotifications::Open(*settings);
+        const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+        LocalNotification later{8, "reminders", "Three days", "Come back\x1b[2J", "icon_small", "", at + std::chrono::hours(72)};
+        LocalNotification sooner{6, "reminders", "Eight hours", "The stage waits", "icon_small", "", at + std::chrono::hours(8)};
+        store->SendNotificationWithExplicitId(later);
+        store->SendNotificationWithExplicitId(sooner);
+    }
+    const Ran listed = Bopper({"notifications", "--data-dir", data.string()});
+    EXPECT_EQ(listed.code, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "6  15/01/2027 16:00:00  Eight hours: The stage waits\n"
+              "8  18/01/2027 08:00:00  Three days: Come back\\x1B[2J\n");
+    EXPECT_EQ(listed.err, "");
+}
+
+// A run looks the country up once from the address in its settings, and a new run's start cancels
+// the reminders of the one before.
+TEST_F(CommandLineTest, APlayRunAsksTheLocationServiceAndCancelsEarlierReminders) {
+    test::LoopbackServer server;
+    server.Routes().Get("/where", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"location":{"country":"FR"}})", "application/json");
+    });
+    server.Start();
+    const fs::path data = folder.Path() / "data";
+    {
+        auto settings = Settings::Open(data);
+        LocalNotification stale{6, "reminders", "Stale", "text", "icon_small", "", std::chrono::system_clock::now() + std::chrono::hours(1)};
+        LocalNotifications::Open(*settings)->SendNotificationWithExplicitId(stale);
+    }
+    const Ran ran = Bopper({"play", "--headless", "--song", "Tutorial", "--data-dir", data.string(), "--set",
+                            "location.serverUrl=" + server.Url("/"), "--set", "location.functionName=where"});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    const std::string log = ReadAll(data / "bopper.log");
+    EXPECT_NE(log.find(R"(Received response from server: {"location":{"country":"FR"}})"), std::string::npos) << log;
+    EXPECT_NE(log.find("location FR\n"), std::string::npos) << log;
+    EXPECT_EQ(Bopper({"notifications", "--data-dir", data.string()}).out, "No reminders scheduled\n");
 }
 
 // --set on the command line: this run reads the value, and it is not stored.

@@ -64,6 +64,7 @@ TEST_P(FuzzReplayTest, AnEmptyInputAndAWellFormedOneRunThrough) {
     else if (name == "remote_config") good = Bytes(assets / "configs" / "firebaseconfig.json");
     else if (name == "variables") good = {'4', '2'};
     else if (name == "service_configurations") good = Bytes(assets / "ServiceConfigurations.json");
+    else if (name == "location_reply") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "services" / "location_reply.json");
     else if (name == "error_response") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "sdk" / "error_response.json");
     else if (name == "audio_bytes") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "audio" / "tiny.ogg");
     else if (name == "settings") for (char c : std::string("Left\nDPadLeft\ni512\nr1.5\nbxyz")) good.push_back(static_cast<std::uint8_t>(c));
