@@ -46,7 +46,7 @@ TEST_F(AnalyticManagerTest, SendsTheEventWithItsParametersToTheSink) {
     EXPECT_EQ(recorder.events[1].name, "popup_rating_5stars");
     EXPECT_TRUE(recorder.events[1].parameters.empty());
     EXPECT_EQ(recorder.events[2].name, "custom_event");
-    EXPECT_EQ(std::get<std::int64_t>(recorder.events[2].parameters.at("count")), 3);
+    EXPECT_EQ(std::get<std::int64_t>(*recorder.events[2].Parameter("count")), 3);
     analytics.SetSink(nullptr);
 }
 
