@@ -216,6 +216,12 @@ void AnalyticsJournal::Rotate() {
 
 void AnalyticsJournal::WriteLine() {
     if (!EnsureOpen()) return;
+    // A file removed under us (its folder gone) would swallow every line: open it anew.
+    if (struct stat info {}; ::fstat(_fd, &info) == 0 && info.st_nlink == 0) {
+        ::close(_fd);
+        _fd = -1;
+        if (!EnsureOpen()) return;
+    }
     if (_size > 0 && _size + _line.size() > _rotateBytes) {
         Rotate();
         if (!EnsureOpen()) return;
