@@ -57,7 +57,8 @@ void LogEvents(benchmark::State& state, bool collector) {
                                          {"song_score", std::int64_t{123456}},
                                          {"accuracy", 0.987}};
     // Warm: the buffers have grown, and a collector's queue slots all hold a line.
-    for (std::size_t i = 0; i < AnalyticsCollector::kMaxQueued + 10; ++i) rig.firebase->LogEvent("song_result", parameters);
+    for (std::size_t i = 0; i < AnalyticsCollector::kMaxQueued + 10; ++i)
+        rig.firebase->LogEvent("song_result", parameters);
     AllocScope allocations;
     for (auto _ : state) rig.firebase->LogEvent("song_result", parameters);
     const std::uint64_t allocated = allocations.Stop();

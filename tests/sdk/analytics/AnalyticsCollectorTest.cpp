@@ -10,6 +10,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/web/LoopbackServer.h"
+#include "engine/web/WebClient.h"
 #include "sdk/CorConfig.h"
 #include "sdk/analytics/AnalyticsJournal.h"
 
@@ -92,6 +93,22 @@ TEST_F(AnalyticsCollectorTest, TheLinesOfAFrameArriveAsOneJsonArrayAndLaterOnesI
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(AnalyticsCollectorHttps, ACollectorOverHttpsGetsTheBatchWithItsCertificateChecked) {
+    LogCapture log;
+    bopper::test::TestCertificate certificate;
+    Collected collected;
+    LoopbackServer server(&certificate);
+    collected.Route(server.Routes());
+    server.Start();
+    Engine engine;
+    engine.GetWeb().SetTrustedCertificates(certificate.pem);
+    auto collector = AnalyticsCollector::Create(engine, server.Url("/collect"));
+    ASSERT_TRUE(collector);
+    collector->Enqueue(R"({"event":"secure"})");
+    ASSERT_TRUE(StepUntil(engine, [&] { return collector->Delivered() == 1; }));
+    EXPECT_EQ(collected.Batches().at(0)[0]["event"], "secure");
+}
+
 TEST_F(AnalyticsCollectorTest, AServerErrorIsRetriedAfterABackOffThatDoublesOnTheEngineClock) {
     collected.statuses = {500, 503};
     const std::string url = server.Url("/collect");
@@ -105,8 +122,11 @@ TEST_F(AnalyticsCollectorTest, AServerErrorIsRetriedAfterABackOffThatDoublesOnTh
         arrivals.push_back(engine.GetTime().unscaledTime);
     }
     ASSERT_TRUE(StepUntil(engine, [&] { return collector->Delivered() == 2; }));
-    EXPECT_GE(arrivals[1] - arrivals[0], AnalyticsCollector::kFirstRetrySeconds);
-    EXPECT_GE(arrivals[2] - arrivals[1], 2 * AnalyticsCollector::kFirstRetrySeconds);
+    // Seen from the frames: an answer may come in the frame after the one that saw its request.
+    const double frame = 1.0 / 60.0;
+    EXPECT_GE(arrivals[1] - arrivals[0], AnalyticsCollector::kFirstRetrySeconds - 2 * frame);
+    EXPECT_GE(arrivals[2] - arrivals[1], 2 * AnalyticsCollector::kFirstRetrySeconds - 2 * frame);
+    EXPECT_LT(arrivals[1] - arrivals[0], 2 * AnalyticsCollector::kFirstRetrySeconds - 2 * frame);
     // The events arrive once, together.
     const auto batches = collected.Batches();
     ASSERT_EQ(batches.size(), 1u);
