@@ -6,7 +6,8 @@
 // the user id is the random install id the back end was given). The file is bounded: before a line
 // would take it past the rotation size (8 MB) it becomes analytics.jsonl.1, the old .1 becomes .2
 // and the old .2 is gone. A write that fails (disk full, folder gone) logs one warning per run of
-// failures and the game goes on; the next event tries again.
+// failures and the game goes on; the next event tries again (a file removed while open is noticed
+// and made anew, not written into unseen).
 //
 // When a collector is attached (the setting "analytics.collectorUrl" names an address the web
 // client may reach) every line is also queued there for posting (AnalyticsCollector).
