@@ -1,7 +1,8 @@
-// Game analytics events: named from the catalogue and handed to the sink, if there is one.
+// Game analytics events: named from the catalogue and handed to the analytics back end, if there is one.
 #include "services/AnalyticManager.h"
 
 #include "engine/log/Log.h"
+#include "sdk/Bootstrap.h"
 
 namespace bopper {
 
@@ -27,7 +28,9 @@ void AnalyticManager::FireEvent(std::string_view name, const EventParameters& pa
         Log::Warning("[AnalyticManager] | FireEvent | an event without a name is dropped");
         return;
     }
-    if (_sink) _sink->LogEvent(name, parameters);
+    using Corvane::QuorumSDK::Core::Bootstrap;
+    using Corvane::QuorumSDK::Core::IAnalytics;
+    if (IAnalytics* backEnd = _sink ? _sink : Bootstrap::GetService<IAnalytics>()) backEnd->LogEvent(name, parameters);
 }
 
 }  // namespace bopper

@@ -1,45 +1,47 @@
 // AnalyticManager: the game's front for analytics events, a scene-persistent single
 // instance. An event of the game's catalogue is sent under its name from EventMapper, not
-// under its value's name. The game has no analytics back end yet: without a sink events are
-// dropped without a message. Firing never fails the caller.
+// under its value's name, to the SDK container's analytics back end
+// (Bootstrap::GetService<IAnalytics>(), the first one registered) with its parameters; without
+// a back end it is dropped without a message. Firing never fails the caller.
 //
-// Holds: the sink that stands in for the analytics back end (none by default; not owned).
+// Holds: the back end a test puts in place of the container's (none by default; not owned).
 #pragma once
 
 #include "framework/ComponentSingleton.h"
+#include "sdk/analytics/IAnalytics.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace bopper {
 
-// The value of one event parameter: text or a number, as analytics back ends take them.
-using EventValue = std::variant<std::string, std::int64_t, double>;
-using EventParameters = std::map<std::string, EventValue, std::less<>>;
-
-// Where events go: the analytics back end once the game has one, or a test's recorder.
-class AnalyticsSink {
-public:
-    virtual ~AnalyticsSink() = default;
-    virtual void LogEvent(std::string_view name, const EventParameters& parameters) = 0;
-};
+// The value of one event parameter and an event's parameters in the order given: the SDK
+// layer's own types, so events reach the back end as they are.
+using EventValue = Corvane::QuorumSDK::Core::AnalyticsValue;
+using EventParameters = Corvane::QuorumSDK::Core::AnalyticsParameters;
 
 struct FiredEvent {
     std::string name;
     EventParameters parameters;
+
+    // The value of the parameter `key`; nullptr when there is none.
+    const EventValue* Parameter(std::string_view key) const {
+        for (const auto& [name, value] : parameters)
+            if (name == key) return &value;
+        return nullptr;
+    }
 };
 
-// Keeps every event, in order, for a test to read.
-class AnalyticRecorder : public AnalyticsSink {
+// An analytics back end that keeps every event, in order, for a test to read.
+class AnalyticRecorder : public Corvane::QuorumSDK::Core::IAnalytics {
 public:
     std::vector<FiredEvent> events;
 
+    void LogEvent(std::string_view name) override { events.push_back({std::string(name), {}}); }
     void LogEvent(std::string_view name, const EventParameters& parameters) override {
         events.push_back({std::string(name), parameters});
     }
@@ -70,12 +72,13 @@ public:
     void FireEvent(CorEvent event, const EventParameters& parameters = {});
     void FireEvent(std::string_view name, const EventParameters& parameters = {});
 
-    // The sink must outlive its use here; null detaches it.
-    void SetSink(AnalyticsSink* sink) { _sink = sink; }
-    AnalyticsSink* Sink() const { return _sink; }
+    // A back end used in place of the container's (tests, tools without a container); it must
+    // outlive its use here; null goes back to the container's.
+    void SetSink(Corvane::QuorumSDK::Core::IAnalytics* sink) { _sink = sink; }
+    Corvane::QuorumSDK::Core::IAnalytics* Sink() const { return _sink; }
 
 private:
-    AnalyticsSink* _sink = nullptr;
+    Corvane::QuorumSDK::Core::IAnalytics* _sink = nullptr;
 };
 
 }  // namespace bopper

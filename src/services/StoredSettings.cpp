@@ -2,6 +2,7 @@
 #include "services/StoredSettings.h"
 
 #include "engine/log/Log.h"
+#include "sdk/CorConfig.h"
 
 #include <set>
 
@@ -33,6 +34,8 @@ void ReportWrongType(std::string_view owner, std::string_view key, std::string_v
 
 void StoredSettings::Bind(Settings* settings) {
     gSettings = settings;
+    // The SDK layer cannot reach this binding; it is handed the same store.
+    Corvane::QuorumSDK::Core::CorConfig::Bind(settings);
     gReportedUnbound = false;
     Reported().clear();
 }

@@ -151,7 +151,7 @@ TEST(GamePlayScene, ASessionOfThreeSongsPlaysThemInOrderThenAsksForTheEntryScene
     EXPECT_EQ(progress.SongCompletedCountForShowRating(), 3);
     std::vector<std::string> events;
     for (const FiredEvent& e : run.analytics.events)
-        events.push_back(e.name + " " + std::get<std::string>(e.parameters.at("song_name")));
+        events.push_back(e.name + " " + std::get<std::string>(*e.Parameter("song_name")));
     EXPECT_EQ(events, (std::vector<std::string>{"song_start first_normal", "song_end first_normal",
                                                 "song_start second_normal", "song_end second_normal",
                                                 "song_start third_normal", "song_end third_normal"}));

@@ -1,9 +1,12 @@
-// Game analytics events: sent under their catalogue names, dropped quietly with no back end.
+// Game analytics events: sent under their catalogue names to the container's analytics back end
+// (a defeat reaches the journal as "song_result"), dropped quietly with no back end.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "services/AnalyticManager.h"
+
+#include "../sdk/analytics/AnalyticsWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +49,7 @@ TEST_F(AnalyticManagerTest, SendsTheEventWithItsParametersToTheSink) {
     EXPECT_EQ(recorder.events[1].name, "popup_rating_5stars");
     EXPECT_TRUE(recorder.events[1].parameters.empty());
     EXPECT_EQ(recorder.events[2].name, "custom_event");
-    EXPECT_EQ(std::get<std::int64_t>(recorder.events[2].parameters.at("count")), 3);
+    EXPECT_EQ(std::get<std::int64_t>(*recorder.events[2].Parameter("count")), 3);
     analytics.SetSink(nullptr);
 }
 
@@ -64,6 +67,23 @@ TEST_F(AnalyticManagerTest, AnEventOutsideTheCatalogueOrWithoutANameIsDroppedWit
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "no event 42 in the catalogue"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     analytics.SetSink(nullptr);
+}
+
+TEST(AnalyticManagerBackEnd, ADefeatIsSentAsSongResultThroughTheContainersBackEnd) {
+    Corvane::QuorumSDK::Core::test::AnalyticsWorld world;
+    world.Start();
+    AnalyticManager& analytics = world.engine.GetSceneManager().CreateObject("Services").AddComponent<AnalyticManager>();
+    analytics.FireEvent(CorEvent::SONG_FAIL, {{"song_name", "Tutorial_easy"}});
+    analytics.FireEvent(CorEvent::RATING_5STAR);
+
+    const auto lines = world.Lines("firebase");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2]["event"], "song_result");
+    EXPECT_EQ(lines[lines.size() - 2]["parameters"].dump(),
+              R"({"song_name":"Tutorial_easy","NetworkReachability":"ReachableViaLocalAreaNetwork"})");
+    EXPECT_EQ(lines.back()["event"], "popup_rating_5stars");
+    // The container's first back end takes the game's events; the attribution one does not.
+    for (const auto& line : world.Lines("appsflyer")) EXPECT_NE(line["event"], "song_result");
 }
 
 }  // namespace
