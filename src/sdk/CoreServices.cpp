@@ -4,7 +4,10 @@
 #include "sdk/ConfigurationService.h"
 #include "sdk/Development.h"
 #include "sdk/StartupServiceAttribute.h"
+#include "sdk/ServiceConfigurationAttribute.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
+#include "sdk/firebase/FirebaseMessagingService.h"
+#include "sdk/firebase/FirebaseRemoteConfigService.h"
 #include "sdk/firebase/GoogleServiceChecker.h"
 #include "sdk/InjectServiceAttribute.h"
 #include "sdk/TypeRegistry.h"
@@ -27,6 +30,14 @@ void CoreServices::Register() {
         module, "Corvane::QuorumSDK::Core::FirebaseAnalyticsService",
         {InjectServiceAttribute::Make({.Order = -100001, .Package = "CorFirebase_Dotnet4"}),
          StartupServiceAttribute::Make()});
+    registry.Register<FirebaseMessagingService>(
+        module, "Corvane::QuorumSDK::Core::FirebaseMessagingService",
+        {InjectServiceAttribute::Make({.Package = "CorFirebase_Dotnet4"}), StartupServiceAttribute::Make(),
+         ServiceConfigurationAttribute::Make<FirebaseMessagingConfig>("FirebaseMessagingConfig")});
+    registry.Register<FirebaseRemoteConfigService>(
+        module, "Corvane::QuorumSDK::Core::FirebaseRemoteConfigService",
+        {InjectServiceAttribute::Make({.Package = "CorFirebase_Dotnet4"}), StartupServiceAttribute::Make(),
+         ServiceConfigurationAttribute::Make<RemoteConfig>("FirebaseRemoteConfig")});
 }
 
 }  // namespace Corvane::QuorumSDK::Core
