@@ -2,6 +2,7 @@
 // run, eight simulations at once on one data folder, and a data folder that cannot be written.
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/web/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -103,6 +104,40 @@ TEST_F(CommandLineTest, VersionAndSongs) {
     EXPECT_NE(songs.out.find("\nStory weeks:\n  The Crooner: Moonlit Smoothtalk Encore\n"), std::string::npos) << songs.out;
     EXPECT_EQ(songs.out.find("Sample ("), std::string::npos) << songs.out;  // a test chart, not a menu song
     EXPECT_EQ(songs.err, "");
+}
+
+// `bopper songs` runs the start-up with its fetch: a document served on this machine retitles
+// and unlocks the lists it prints; a broken one leaves the built-in lists, with a warning that
+// gives its size only.
+TEST_F(CommandLineTest, SongsShowsTheListsAsTheFetchedDocumentShapesThem) {
+    std::string document = ReadAll(fs::path(BOPPER_ASSETS) / "configs" / "firebaseconfig.json");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("Title": "Moonlit")", R"("Title": "Moonlight Serenade")"},
+                                   {R"("Id": "Encore", "Title": "Encore", "IsUnlock": false)",
+                                    R"("Id": "Encore", "Title": "Encore", "IsUnlock": true)"}}) {
+        ASSERT_NE(document.find(from), std::string::npos) << from;
+        document.replace(document.find(from), from.size(), to);
+    }
+    test::LoopbackServer server;
+    server.Routes().Get("/doc.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(document, "application/json");
+    });
+    server.Routes().Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"songMode\": [secret]}", "application/json");
+    });
+    server.Start();
+
+    const Ran good = Bopper({"songs", "--set", "remoteConfig.url=" + server.Url("/doc.json")});
+    EXPECT_EQ(good.code, 0) << good.err;
+    EXPECT_NE(good.out.find("\nSong selection, in menu order:\n  Tutorial (Tutorial)\n  Moonlight Serenade (Week 1)\n"),
+              std::string::npos) << good.out;
+    EXPECT_NE(good.out.find("\n  Encore (Week 1)\n"), std::string::npos) << good.out;
+    EXPECT_EQ(good.err, "");
+
+    const Ran broken = Bopper({"songs", "--set", "remoteConfig.url=" + server.Url("/broken.json")});
+    EXPECT_EQ(broken.code, 0) << broken.err;
+    EXPECT_NE(broken.out.find("\n  Moonlit (Week 1)\n"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.err.find("[RemoteConfig] the fetched document is not used (22 bytes)"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.err.find("secret"), std::string::npos) << broken.err;
 }
 
 // --set on the command line: this run reads the value, and it is not stored.
