@@ -10,6 +10,7 @@
 #include "app/RunLimits.h"
 #include "app/SongCatalogue.h"
 #include "app/SongCheck.h"
+#include "app/StartUpRun.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -218,7 +219,9 @@ int Play(const PlayOptions& options) {
         return finish(1, "the music cannot be played; the song did not start");
     }
 
-    const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);
+    // The services and the start-up that brings them up: the lists are built once it is done.
+    const ServicesObject services = CreateGameServices(engine.GetSceneManager(), content.resources, *settings,
+                                                       menus ? options.screen : std::nullopt);
     // In a window a rewarded request shows our own advertisement, which the player watches and
     // closes; headless nobody is there to, and requests are let go.
     PlaceholderAdSink placeholderAds(engine.GetSceneManager(), content.store);
@@ -283,7 +286,10 @@ int Play(const PlayOptions& options) {
         if (options.screenshot && !shot && songTime >= shotAt) takeShot();
     }, watching.Token()));
 
-    engine.GetSceneManager().LoadScene(menus ? "Entry" : "GamePlay");
+    // The menus show their loading screen while the start-up runs; a match starts once the lists
+    // it plays from are built.
+    if (menus) engine.GetSceneManager().LoadScene("Entry");
+    if (RunStartUp(engine, services, headless) && !menus) engine.GetSceneManager().LoadScene("GamePlay");
     if (headless) {
         // The song with its ready delay and countdown, with room to spare.
         const double length = menuShot ? shotAt : chart->inst ? chart->inst->Length() : 0.0;

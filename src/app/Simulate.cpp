@@ -10,6 +10,7 @@
 #include "app/RunLimits.h"
 #include "app/SongCatalogue.h"
 #include "app/SimulationInputs.h"
+#include "app/StartUpRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -217,8 +218,8 @@ int Simulate(const SimulateOptions& options) {
         if (!chart->inst) return 2;
     }
 
-    // The services and the session, as the entry scene would leave them.
-    const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
+    // The services and their start-up; the session as the entry scene would leave it.
+    const ServicesObject services = CreateGameServices(engine.GetSceneManager(), resources, *settings);
     services.ads->SetSink(&content.noAds);
     StartOneSongSession(services.globalData->SessionData(), song, difficulty);
     // A run that plays itself leaves the player's progress as it was.
@@ -261,6 +262,11 @@ int Simulate(const SimulateOptions& options) {
     }, watching.Token()));
 
     RegisterGamePlayScene(engine.GetSceneManager(), content.Scene());
+    // The match starts once the start-up has built the lists and loaded the progress.
+    if (!RunStartUp(engine, services, true)) {
+        std::cerr << "simulate: the start-up did not end (see the log)\n";
+        return 1;
+    }
     engine.GetSceneManager().LoadScene("GamePlay");
 
     // The song, its ready delay and countdown, with room to spare; a run that never ends is a fault.

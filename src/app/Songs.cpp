@@ -1,7 +1,9 @@
-// Listing the songs of the asset roots, and the menus' lists as a first launch builds them.
+// Listing the songs of the asset roots, and the menus' lists as a first start builds them.
 #include "app/Songs.h"
 
+#include "app/GameContent.h"
 #include "app/SongCatalogue.h"
+#include "app/StartUpRun.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Settings.h"
@@ -14,8 +16,9 @@
 namespace bopper {
 namespace {
 
-// The song and week lists from the built-in configuration and catalogues, with a store of its
-// own so that no player's stored document or switch changes what is shown.
+// The song and week lists as a first start builds them: the start-up run headless, with the
+// remote configuration fetched (from "remoteConfig.url" when it is set, with --set), on a store of
+// its own so that no player's stored document or switch changes what is shown.
 void PrintMenuLists(const Resources& resources) {
     // The lists are the answer: the console keeps only warnings and errors beside them.
     struct QuietConsole {
@@ -26,8 +29,13 @@ void PrintMenuLists(const Resources& resources) {
     std::unique_ptr<Settings> settings = Settings::Open(data.Path());
     if (!settings) return;
     StoredSettings::Scope bound(*settings);
+    // A listing shows no advertisement: requests are let go, as in every headless run.
+    NoAds noAds;
     Engine engine;
-    const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
+    engine.GetApplication().persistentDataPath = data.Path().string();
+    const ServicesObject services = CreateGameServices(engine.GetSceneManager(), resources, *settings);
+    services.ads->SetSink(&noAds);
+    RunStartUp(engine, services, true);
     std::cout << "\nSong selection, in menu order:\n";
     for (const SongSelectionModel& song : services.globalData->SongSelectionDataList())
         std::cout << "  " << song.title() << " (" << song.week() << ")" << (song.isUnlocked() ? "" : " locked") << "\n";

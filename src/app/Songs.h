@@ -1,5 +1,6 @@
 // `bopper songs`: the songs a run can play, one a line with the difficulties it has, then the
-// song-selection and story lists as the built-in configuration shapes them.
+// song-selection and story lists as the start-up builds them on a first start (the remote
+// configuration fetched from the setting "remoteConfig.url", else the built-in one).
 #pragma once
 
 #include <filesystem>

@@ -14,6 +14,7 @@
 #include "menus/EntryScene.h"
 #include "menus/FreePlayMenu.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/GlobalService.h"
 #include "menus/SettingsMenu.h"
 #include "scenes/CreativeScreen.h"
 #include "scenes/DevToolPanel.h"
@@ -154,8 +155,10 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     entry.btnToggleVibrate = &toggle;
     entry.optionVibrationGoj = &panel;
     entry.btnBack = &back.GetSceneObject();
-    // Until a start-up sequence of its own runs, the lists come from the built-in configuration.
+    // A run's start-up (GlobalService) shows the first screen once the lists and the progress are
+    // ready; when it has already, or there is none, the entry scene shows it now.
     entry.startUpSequence = [firstScreen = content.firstScreen](EntryScene& self) {
+        if (const GlobalService* startUp = GlobalService::Instance(); startUp && !startUp->IsDone()) return;
         GlobalDataManager* data = GlobalDataManager::Instance();
         if (data && !data->HasFirebaseConfig()) data->SetFirebaseConfig();
         if (!firstScreen) return self.ShowFirstScreen();

@@ -20,6 +20,8 @@
 #include "sdk/appsflyer/AppsflyerService.h"
 #include "sdk/appsflyer/AppsflyerWindowsService.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
+#include "sdk/firebase/FirebaseMessagingService.h"
+#include "sdk/firebase/FirebaseRemoteConfigService.h"
 #include "sdk/firebase/GoogleServiceChecker.h"
 #include "sdk/InjectServiceAttribute.h"
 #include "sdk/TypeRegistry.h"
@@ -78,6 +80,14 @@ void CoreServices::Register() {
         module, "Corvane::QuorumSDK::Core::FirebaseAnalyticsService",
         {InjectServiceAttribute::Make({.Order = -100001, .Package = "CorFirebase_Dotnet4"}),
          StartupServiceAttribute::Make()});
+    registry.Register<FirebaseMessagingService>(
+        module, "Corvane::QuorumSDK::Core::FirebaseMessagingService",
+        {InjectServiceAttribute::Make({.Package = "CorFirebase_Dotnet4"}), StartupServiceAttribute::Make(),
+         ServiceConfigurationAttribute::Make<FirebaseMessagingConfig>("FirebaseMessagingConfig")});
+    registry.Register<FirebaseRemoteConfigService>(
+        module, "Corvane::QuorumSDK::Core::FirebaseRemoteConfigService",
+        {InjectServiceAttribute::Make({.Package = "CorFirebase_Dotnet4"}), StartupServiceAttribute::Make(),
+         ServiceConfigurationAttribute::Make<RemoteConfig>("FirebaseRemoteConfig")});
 }
 
 }  // namespace Corvane::QuorumSDK::Core

@@ -1,15 +1,26 @@
-// FirebaseManager: keeps the remote-configuration document and parses it into the game's
-// configuration model, a scene-persistent single instance. The document is fixed at Init:
-// the one stored by the last fetch, else the built-in default, else none. The game has no
-// remote-configuration or analytics back end yet, so nothing is fetched and the analytics
-// are never up; the stored document is only ever read here.
+// FirebaseManager: the game's remote configuration and the analytics user, a scene-persistent
+// single instance. Init fixes the document the run starts from — the one stored by the last
+// fetch, else the built-in default, else none — then waits, frame by frame, for the SDK's
+// analytics back end to come up and, once it is available, fetches the remote parameters
+// (RemoteConfigBackend), activates them and rebuilds the document from them (ShowAllConfigs),
+// which is stored for the next start. The start-up parses the document once; a fetch that ends
+// after that changes only what the next start reads.
+//
+// A rebuilt document that is not a JSON object (a parameter that is not JSON text) is not stored:
+// the last good one stays, with a warning. The document itself is never logged, only its size and
+// its keys.
 //
 // Holds: the asset roots the built-in document is read from (`resources`, set by the author).
+// Publishes: onCheckFirebaseDependencyFinish(true) when the analytics check is over;
+// onRemoteConfigFetchComplete(true) when fetched values are active and stored, (false) when the
+// fetch was cancelled or failed.
 #pragma once
 
 #include "engine/reflect/ClassInfo.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
 #include "framework/SingletonMono.h"
+#include "sdk/firebase/TaskStatus.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,10 +47,17 @@ public:
     bool isFetchCompleted = false;  // not used
     std::string defaultsConfig;
 
-    // Called once at start-up: fixes the document, then reports the analytics check finished
-    // (with no back end the analytics stay unavailable and nothing is fetched).
+    // Called once at start-up: fixes the document and starts the analytics check (checked at once,
+    // then once a frame), which starts the fetch when the analytics are available.
     void Init();
     const std::string& GetDefaultConfig() const { return defaultsConfig; }
+    // True once this run's fetch is over, whichever way it went, or will not happen (the analytics
+    // did not come up): nothing more will change the document in this run.
+    bool IsRemoteConfigFetchOver() const { return _fetchOver; }
+
+    // Rebuilds the document from the back end's keys and values, in key order, and stores it
+    // (with no keys the current document stays, and is stored again).
+    void ShowAllConfigs();
 
     // The document parsed into a new T: members it has replace T's defaults (a list or object
     // as a whole), members it lacks keep them. No document gives T's defaults; a document that
@@ -67,8 +85,14 @@ public:
     void SetUserProperty(std::string_view key, std::string_view value);
 
 private:
+    Routine CheckFirebaseDependency();
+    void FetchDataAsync();
+    void OnFetchComplete(Corvane::QuorumSDK::Core::TaskStatus status);
+    void FetchFailed();
     std::optional<nlohmann::json> ParseDocument() const;
     static void LogParseError(std::string_view message);
+
+    bool _fetchOver = false;
 };
 
 }  // namespace bopper

@@ -175,6 +175,40 @@ TEST_F(CommandLineTest, APlayRunAsksTheLocationServiceAndCancelsEarlierReminders
     EXPECT_EQ(Bopper({"notifications", "--data-dir", data.string()}).out, "No reminders scheduled\n");
 }
 
+// `bopper songs` runs the start-up with its fetch: a document served on this machine retitles
+// and unlocks the lists it prints; a broken one leaves the built-in lists, with a warning that
+// gives its size only.
+TEST_F(CommandLineTest, SongsShowsTheListsAsTheFetchedDocumentShapesThem) {
+    std::string document = ReadAll(fs::path(BOPPER_ASSETS) / "configs" / "firebaseconfig.json");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("Title": "Moonlit")", R"("Title": "Moonlight Serenade")"},
+                                   {R"("Id": "Encore", "Title": "Encore", "IsUnlock": false)",
+                                    R"("Id": "Encore", "Title": "Encore", "IsUnlock": true)"}}) {
+        ASSERT_NE(document.find(from), std::string::npos) << from;
+        document.replace(document.find(from), from.size(), to);
+    }
+    test::LoopbackServer server;
+    server.Routes().Get("/doc.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(document, "application/json");
+    });
+    server.Routes().Get("/broken.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"songMode\": [secret]}", "application/json");
+    });
+    server.Start();
+
+    const Ran good = Bopper({"songs", "--set", "remoteConfig.url=" + server.Url("/doc.json")});
+    EXPECT_EQ(good.code, 0) << good.err;
+    EXPECT_NE(good.out.find("\nSong selection, in menu order:\n  Tutorial (Tutorial)\n  Moonlight Serenade (Week 1)\n"),
+              std::string::npos) << good.out;
+    EXPECT_NE(good.out.find("\n  Encore (Week 1)\n"), std::string::npos) << good.out;
+    EXPECT_EQ(good.err, "");
+
+    const Ran broken = Bopper({"songs", "--set", "remoteConfig.url=" + server.Url("/broken.json")});
+    EXPECT_EQ(broken.code, 0) << broken.err;
+    EXPECT_NE(broken.out.find("\n  Moonlit (Week 1)\n"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.err.find("[RemoteConfig] the fetched document is not used (22 bytes)"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.err.find("secret"), std::string::npos) << broken.err;
+}
+
 // --set on the command line: this run reads the value, and it is not stored.
 TEST_F(CommandLineTest, ASettingSetForTheRunIsNotStored) {
     const std::string data = (folder.Path() / "data").string();

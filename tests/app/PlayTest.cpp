@@ -5,6 +5,7 @@
 #include "app/Play.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/web/LoopbackServer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +17,8 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace bopper {
 namespace {
@@ -71,6 +74,35 @@ TEST_F(PlayTest, TheTutorialPlaysToItsEndWithProgress) {
     }
     EXPECT_GT(lines, 1);
     EXPECT_NE(last.find("[log] result: SongEnd (the song is finished)  score "), std::string::npos) << last;
+}
+
+// A one-song run starts its match only once the start-up has built the lists: after the
+// configuration server's answer, which the headless start-up waits for in real time.
+TEST_F(PlayTest, AOneSongRunStartsItsMatchOnceTheStartUpHasBuiltTheLists) {
+    test::LoopbackServer server;
+    server.Routes().Get("/doc.json", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ifstream in(std::string(BOPPER_ASSETS) + "/configs/firebaseconfig.json");
+        res.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "application/json");
+    });
+    server.Start();
+    Settings::OverrideForThisRun({{"remoteConfig.url", server.Url("/doc.json")}});
+    const PlayRun run = Run(Options());
+    Settings::OverrideForThisRun({});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream log(data.Path() / "bopper.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    const auto at = [&](std::string_view part) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }) -
+               lines.begin();
+    };
+    const auto total = static_cast<std::ptrdiff_t>(lines.size());
+    ASSERT_LT(at("Firebase:ParseConfigh: timeout: False :offline: False"), total);
+    EXPECT_LT(at("[RemoteConfig] [RemoteConfig] Fetch completed successfully!"),
+              at("Firebase:ParseConfigh: timeout: False :offline: False"));
+    EXPECT_LT(at("ShowFirstScreen"), at("[GameController] | LoadSongData"));
+    EXPECT_LT(at("[GameController] | LoadSongData"), total);
 }
 
 TEST_F(PlayTest, AnAutoplayedRunChangesNoStoredProgress) {

@@ -5,13 +5,19 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/web/LoopbackServer.h"
+#include "sdk/Bootstrap.h"
+#include "sdk/firebase/RemoteConfigBackend.h"
 #include "services/FirebaseManager.h"
 #include "services/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace bopper {
 namespace {
@@ -131,6 +137,158 @@ TEST_F(FirebaseManagerTest, WithoutAnAnalyticsBackEndTheCheckEndsAtOnceAndUserCa
     firebase.SetUserProperty("appsflyer_id", "af-1");
     EXPECT_TRUE(log.Lines().empty());
 }
+
+
+// With the SDK's container and our remote-configuration back end: the analytics check, the fetch
+// and what becomes of the document.
+namespace fetching {
+
+using Corvane::QuorumSDK::Core::Bootstrap;
+using Corvane::QuorumSDK::Core::RemoteConfigBackend;
+using Corvane::QuorumSDK::Core::TaskStatus;
+
+struct FirebaseFetchTest : FirebaseManagerTest {
+    // The SDK's configuration assets: a test's own first, then the game's.
+    TemporaryFolder sdkFolder{"sdk-assets"};
+    Resources sdkAssets;
+    RemoteConfigBackend* backend = nullptr;
+    std::vector<bool> completions;
+
+    void SetUp() override {
+        FirebaseManagerTest::SetUp();
+        sdkAssets.AddRoot(sdkFolder.Path());
+        sdkAssets.AddRoot(BOPPER_ASSETS);
+        SceneObject& services = *engine.GetSceneManager().Find("Services");
+        backend = &services.AddComponent<RemoteConfigBackend>();
+        backend->settings = settings.get();
+        backend->resources = &resources;
+        backend->now = [] { return std::chrono::system_clock::from_time_t(1'000'000'000); };
+        engine.GetSceneManager().CreateObject("Bootstrap").AddComponent<Bootstrap>(&sdkAssets);
+        firebase.onRemoteConfigFetchComplete = [this](bool done) { completions.push_back(done); };
+    }
+    // Init, then frames until the fetch is over.
+    void InitAndFetch() {
+        firebase.Init();
+        ASSERT_TRUE(test::StepUntil(engine, [this] { return firebase.IsRemoteConfigFetchOver(); }, 2000));
+    }
+    bool Logged(std::string_view part) const {
+        for (const auto& line : log.Lines())
+            if (line.message.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(FirebaseFetchTest, TwoKeysMakeADocumentOfExactlyThoseMembersInKeyOrderLoggedByItsSizeAndKeys) {
+    WriteBuiltIn(R"({"config": {"AdsInterval": 30}, "songMode": []})");
+    InitAndFetch();
+    const std::string expected = R"({"config":{"AdsInterval":30},"songMode":[]})";
+    EXPECT_EQ(firebase.GetDefaultConfig(), expected);
+    EXPECT_EQ(settings->GetString("REMOTE_CONFIG_PREF"), expected);
+    EXPECT_TRUE(firebase.IsRemoteConfigFetchComplete);
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    Model model = firebase.ParseConfig<Model>();
+    EXPECT_EQ(model.config.interval, 10);  // the model names it "interval": the document's member is not its
+    EXPECT_EQ(model.config.page, "default");
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "ShowAllConfigs::: " + std::to_string(expected.size()) +
+                                                " bytes, keys: config, songMode"));
+    EXPECT_FALSE(Logged("AdsInterval"));  // the document itself is never logged
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "[RemoteConfig] [RemoteConfig] Fetch completed successfully!"));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "[RemoteConfig] [RemoteConfig] Remote data loaded and ready (last fetch "
+                                            "time 2001-09-09 01:46:40 UTC)."));
+}
+
+TEST_F(FirebaseFetchTest, AParameterThatIsNotJsonTextLeavesTheLastGoodDocumentStored) {
+    const std::string good = R"({"config":{"interval":25}})";
+    settings->SetString("REMOTE_CONFIG_PREF", good);
+    WriteBuiltIn(R"({"config": {"interval": 40}})");
+    // The remote-config service installs a default of type String as its bare text: not JSON
+    // inside the document.
+    std::ofstream(sdkFolder.Path() / "FirebaseRemoteConfig.json")
+        << R"({"remoteConfigFetchTimeExpire": 1, "DefaultConfigs": [{"Key": "greeting", "Value": "hello", "Type": 0}]})";
+    InitAndFetch();
+    EXPECT_EQ(settings->GetString("REMOTE_CONFIG_PREF"), good);
+    EXPECT_EQ(firebase.GetDefaultConfig(), good);
+    EXPECT_EQ(firebase.ParseConfig<Model>().config.interval, 25);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "it is not stored and the last good one stays"));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Log, "keys: config, greeting"));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "[RemoteConfig] [RemoteConfig] SetDefault greeting = hello"));
+    EXPECT_FALSE(Logged("\"greeting\":hello"));  // the document is not logged, broken or not
+}
+
+TEST_F(FirebaseFetchTest, WithNoKeysTheStoredDocumentStaysAsItWas) {
+    const std::string stored = R"({"songs":["Kept"]})";
+    settings->SetString("REMOTE_CONFIG_PREF", stored);
+    WriteBuiltIn("{}");
+    InitAndFetch();
+    EXPECT_EQ(settings->GetString("REMOTE_CONFIG_PREF"), stored);
+    EXPECT_EQ(firebase.ParseConfig<Model>().songs, (std::vector<std::string>{"Kept"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "ShowAllConfigs::: 0 bytes, keys: none"));
+}
+
+TEST_F(FirebaseFetchTest, TheUserIsSetOnlyOnceTheAnalyticsAreUp) {
+    firebase.Init();
+    firebase.SetUserId("install-1");
+    EXPECT_FALSE(Logged("SetUserId"));
+    ASSERT_TRUE(test::StepUntil(engine, [this] { return firebase.IsFirebaseAnalyticInitSuccess; }, 100));
+    firebase.SetUserId("install-1");
+    firebase.SetUserProperty("appsflyer_id", "attribution-1");
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "SetUserId::userId:: install-1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "SetUserProperty::key:: appsflyer_id ::value: attribution-1"));
+}
+
+TEST_F(FirebaseFetchTest, EveryWayAFetchEndsHasItsLineAndChangesNothingStored) {
+    struct Case {
+        int status;
+        LogLevel level;
+        std::string line;
+        std::vector<bool> completions;
+    };
+    const Case cases[] = {
+        {500, LogLevel::Error, "[RemoteConfig] [RemoteConfig] Fetch encountered an error.", {false}},
+        {429, LogLevel::Log, "[RemoteConfig] [RemoteConfig] Fetch throttled until 2001-09-09 01:47:40 UTC", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        test::LoopbackServer server;
+        server.Routes().Get("/doc.json", [&c](const httplib::Request&, httplib::Response& res) {
+            res.status = c.status;
+            res.set_content("{}", "application/json");
+        });
+        server.Start();
+        settings->SetString("REMOTE_CONFIG_PREF", R"({"songs":["Kept"]})");
+        settings->Override("remoteConfig.url", server.Url("/doc.json"));
+        log.Clear();
+        completions.clear();
+        InitAndFetch();
+        EXPECT_TRUE(log.Contains(c.level, c.line));
+        EXPECT_EQ(completions, c.completions);
+        EXPECT_FALSE(firebase.IsRemoteConfigFetchComplete);
+        EXPECT_EQ(settings->GetString("REMOTE_CONFIG_PREF"), R"({"songs":["Kept"]})");
+    }
+}
+
+TEST_F(FirebaseFetchTest, AFetchThatEndsWhileALaterOneIsInFlightFindsItPending) {
+    std::atomic<int> requests{0};
+    std::atomic<bool> release{false};
+    test::LoopbackServer server;
+    server.Routes().Get("/doc.json", [&](const httplib::Request&, httplib::Response& res) {
+        if (++requests > 1)
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.set_content(R"({"songs":["Fresh"]})", "application/json");
+    });
+    server.Start();
+    settings->Override("remoteConfig.url", server.Url("/doc.json"));
+    firebase.Init();
+    // The manager's fetch goes out in the frame that finds the analytics up; a later one follows.
+    ASSERT_TRUE(test::StepUntil(engine, [this] { return firebase.IsFirebaseAnalyticInitSuccess; }, 100));
+    backend->FetchAsync(std::chrono::seconds(0), {});
+    ASSERT_TRUE(test::StepUntil(engine, [this] { return firebase.IsRemoteConfigFetchOver(); }, 5000));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "[RemoteConfig] [RemoteConfig] Latest Fetch call still pending."));
+    EXPECT_FALSE(firebase.IsRemoteConfigFetchComplete);
+    release = true;
+}
+
+}  // namespace fetching
 
 }  // namespace
 }  // namespace bopper
