@@ -32,7 +32,8 @@
 #include "scenes/EntrySceneBuilder.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
-#include "scenes/PlaceholderAdSink.h"
+#include "scenes/AdvertisingStart.h"
+#include "scenes/PlaceholderAdPresenter.h"
 #include "scenes/ServicesObject.h"
 #include "services/AdsService.h"
 #include "services/StoredSettings.h"
@@ -218,10 +219,10 @@ int Play(const PlayOptions& options) {
     }
 
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), content.resources);
-    // In a window a rewarded request shows our own advertisement, which the player watches and
-    // closes; headless nobody is there to, and requests are let go.
-    PlaceholderAdSink placeholderAds(engine.GetSceneManager(), content.store);
-    services.ads->SetSink(window ? static_cast<AdsSink*>(&placeholderAds) : &content.noAds);
+    // In a window our ad network's ads are our own advertisement, which the player watches and
+    // closes; headless nobody is there to, and a shown ad completes by itself.
+    PlaceholderAdPresenter placeholderAds(engine.GetSceneManager(), content.store);
+    StartAdvertising(engine, *services.ads, content.resources, window ? &placeholderAds : nullptr);
     // In a window, `bopper` alone opens the menus, which build their own sessions; a run for one
     // song ends when the match leaves for the menus.
     // The menus offer only the songs that can be played, and say why the others cannot.

@@ -28,6 +28,7 @@
 #include "menus/MatchResults.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/AdvertisingStart.h"
 #include "scenes/ServicesObject.h"
 #include "services/AdsService.h"
 #include "services/AnalyticManager.h"
@@ -219,7 +220,8 @@ int Simulate(const SimulateOptions& options) {
 
     // The services and the session, as the entry scene would leave them.
     const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
-    services.ads->SetSink(&content.noAds);
+    // Headless: an ad shown at the song's end completes by itself.
+    StartAdvertising(engine, *services.ads, resources, nullptr);
     StartOneSongSession(services.globalData->SessionData(), song, difficulty);
     // A run that plays itself leaves the player's progress as it was.
     services.globalData->SetKeepsProgress(!options.autoplay);

@@ -1,0 +1,27 @@
+// AdvertisingStart: the network, the container, the service.
+#include "scenes/AdvertisingStart.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "sdk/Bootstrap.h"
+#include "sdk/CoreServices.h"
+#include "services/AdsService.h"
+#include "services/StoredSettings.h"
+#include "vendor/ads/AdNetwork.h"
+
+namespace bopper {
+
+void StartAdvertising(Engine& engine, AdsService& ads, const Resources& resources, IAdPresenter* presenter) {
+    AdNetwork& network = AdNetwork::For(engine);
+    network.UseSettings(StoredSettings::Get());
+    network.SetPresenter(presenter);
+    using Corvane::QuorumSDK::Core::Bootstrap;
+    if (!Bootstrap::Instance) {
+        Corvane::QuorumSDK::Core::CoreServices::Register();
+        engine.GetSceneManager().CreateObject("Bootstrap").AddComponent<Bootstrap>(&resources);
+    }
+    ads.Init();
+}
+
+}  // namespace bopper
