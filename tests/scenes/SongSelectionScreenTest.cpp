@@ -96,6 +96,7 @@ struct SongSelectionScreenTest : ::testing::Test {
             played.push_back({"GamePlay", s.Title, s.curSongName(), s.songMode, s.Mode});
         });
         settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+        settings->SetInt("ads.consent", 0);
     }
     void SetUp() override {
         // Kept for the whole process: each test starts from the top of the list.
