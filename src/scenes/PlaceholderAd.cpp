@@ -137,6 +137,8 @@ PlaceholderAd& BuildPlaceholderAd(SceneManager& scenes, const AssetStore& store,
     PanelParts::Cover(safe);
     safe.AddComponent<SafeArea>();
     FocusScope& focus = PanelParts::Focus(safe, safe);
+    // The ad keeps the keys while a screen opens under it (the defeat screen after an interstitial).
+    focus.priority = 1;
 
     Text& sponsor = PanelParts::Label(safe, "Sponsor", {0.17f, 0.93f}, {560.0f, 60.0f}, "Advertisement", 34,
                                       {0.8f, 0.78f, 0.9f, 1.0f});

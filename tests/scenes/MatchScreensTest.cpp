@@ -191,6 +191,36 @@ TEST(MatchScreens, ThePlaceholderAdvertisementBuysTheRetryOnlyWhenWatched) {
     }
 }
 
+// The interstitial offered at a defeat comes up over the defeat screen, which opens under it: the
+// keys are the advertisement's until it is closed, then the defeat screen's.
+TEST(MatchScreens, AnInterstitialAtADefeatKeepsTheKeysUntilItIsClosed) {
+    ScreensRun run("lose_normal.json", 6.0);
+    PlaceholderAdPresenter placeholder{run.engine.GetSceneManager(), run.store};
+    run.ads->network.SetPresenter(&placeholder);
+    run.Start();
+    GameController::AdsTimeCounter = 100.0f;
+    ASSERT_TRUE(run.RunUntilState(GameState::Die));
+    run.engine.StepFrame();
+    ASSERT_NE(placeholder.Showing(), nullptr);
+    EXPECT_EQ(placeholder.Showing()->AdKind(), PlaceholderAd::Kind::Interstitial);
+    SceneObject& dead = *run.Game().deadScreen;
+    ASSERT_TRUE(dead.IsActiveSelf());
+    EXPECT_EQ(run.engine.GetTime().timeScale, 0.0);
+    run.Press(Key::Enter);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 0);
+    run.engine.RunFrames(static_cast<int>(PlaceholderAd::kInterstitialSeconds * kFps) + 2);
+    run.Press(Key::Enter);  // Close has the focus
+    EXPECT_EQ(placeholder.Showing(), nullptr);
+    EXPECT_EQ(GameController::AdsTimeCounter, 0.0f);
+    EXPECT_EQ(run.engine.GetTime().timeScale, 1.0);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 0);
+    run.engine.StepFrame();
+    EXPECT_EQ(run.Focused(dead), "NextTrack");
+    run.Press(Key::Enter);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 1);
+    run.ads->network.SetPresenter(nullptr);
+}
+
 TEST(MatchScreens, ThePauseScreenIsWorkedWithKeysAndAControllerAndRemembersItsFocus) {
     ScreensRun run("short_normal.json", 4.0);
     DevTool::OverrideAutoPlayForThisRun(true);
