@@ -12,10 +12,14 @@
 
 namespace bopper {
 
-void StartAdvertising(Engine& engine, AdsService& ads, const Resources& resources, IAdPresenter* presenter) {
+void PrepareAdNetwork(Engine& engine, const Settings* settings, IAdPresenter* presenter) {
     AdNetwork& network = AdNetwork::For(engine);
-    network.UseSettings(StoredSettings::Get());
+    network.UseSettings(settings);
     network.SetPresenter(presenter);
+}
+
+void StartAdvertising(Engine& engine, AdsService& ads, const Resources& resources, IAdPresenter* presenter) {
+    PrepareAdNetwork(engine, StoredSettings::Get(), presenter);
     using Corvane::QuorumSDK::Core::Bootstrap;
     if (!Bootstrap::Instance) {
         Corvane::QuorumSDK::Core::CoreServices::Register();

@@ -2,7 +2,9 @@
 // service table with the ad units, a recording advertising analytics front and the ads context,
 // one service container, and our ad network reading its behaviour from the given settings store
 // (its shown ads complete by themselves unless a presenter is given). Events are recorded by name
-// ("fullads_show_ready", ...) in the order the units report them.
+// ("fullads_show_ready", ...) in the order the units report them: by the recorder as the
+// advertising front when the table has none of its own, else as an analytics back end the
+// table's front sends every event to.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -16,18 +18,28 @@
 #include "sdk/TypeRegistry.h"
 #include "sdk/Utils.h"
 #include "sdk/analytics/AdsContext.h"
+#include "sdk/analytics/IAnalytics.h"
 #include "sdk/analytics/IAdsAnalytics.h"
 #include "vendor/ads/AdNetwork.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bopper::test {
 
 // The advertising events as the units report them, by their event names.
-class RecordingAdsAnalytics : public Corvane::QuorumSDK::Core::PlainService, public Corvane::QuorumSDK::Core::IAdsAnalytics {
+class RecordingAdsAnalytics : public Corvane::QuorumSDK::Core::PlainService,
+                              public Corvane::QuorumSDK::Core::IAdsAnalytics,
+                              public Corvane::QuorumSDK::Core::IAnalytics {
 public:
+    // As a back end: the advertising events only, the others are not this rig's business.
+    void LogEvent(std::string_view eventName) override { Back(eventName); }
+    void LogEvent(std::string_view eventName, const Corvane::QuorumSDK::Core::AnalyticsParameters&) override {
+        Back(eventName);
+    }
+
     static std::vector<std::string>& Events() {
         static std::vector<std::string> events;
         return events;
@@ -51,6 +63,12 @@ public:
     void LogEventVideoAdsFinish() override { Events().push_back("videoads_finish"); }
     void LogEventVideoAdsClick() override { Events().push_back("videoads_click"); }
     void LogEventBannerClick() override { Events().push_back("bannerads_click"); }
+
+private:
+    static void Back(std::string_view eventName) {
+        for (std::string_view prefix : {"fullads_", "videoads_", "bannerads_"})
+            if (eventName.starts_with(prefix)) Events().emplace_back(eventName);
+    }
 };
 
 struct AdRig {
