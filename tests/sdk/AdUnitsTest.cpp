@@ -206,6 +206,18 @@ TEST_F(AdUnitsTest, ThePlayersStoredAnswerIsWhatTheNetworkIsTold) {
     }
 }
 
+// At the engine's teardown the network may go before the units: they leave it gone.
+TEST_F(AdUnitsTest, UnitsGoingAfterTheNetworkDoNotMakeANewOne) {
+    Start();
+    engine.GetSceneManager().Destroy(rig->network.GetSceneObject());
+    engine.StepFrame();
+    ASSERT_EQ(engine.GetSceneManager().Find("AdNetwork"), nullptr);
+    for (const char* unit : {"IronSourceInterstitial", "IronSourceRewardedVideo"})
+        engine.GetSceneManager().Destroy(*engine.GetSceneManager().Find(unit));
+    engine.StepFrame();
+    EXPECT_EQ(engine.GetSceneManager().Find("AdNetwork"), nullptr);
+}
+
 TEST_F(AdUnitsTest, WithoutTheAssetTheServiceIsUnvailableLoadsWaitAndShowsTimeOut) {
     Start(false);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not found ironsource asset"));

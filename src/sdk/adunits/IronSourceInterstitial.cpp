@@ -42,7 +42,10 @@ void IronSourceInterstitial::OnEnable() {
 }
 
 void IronSourceInterstitial::OnDisable() {
-    bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
+    // The network may be gone already when the engine is torn down.
+    bopper::AdNetwork* found = bopper::AdNetwork::Find(GetEngine());
+    if (!found) return;
+    bopper::AdNetwork& network = *found;
     network.onInterstitialAdReady.Remove(Listener<&IronSourceInterstitial::InterstitialAdReadyEvent>());
     network.onInterstitialAdLoadFailed.Remove(Listener<&IronSourceInterstitial::InterstitialAdLoadFailedEvent>());
     network.onInterstitialAdShowSucceeded.Remove(Listener<&IronSourceInterstitial::InterstitialAdShowSucceededEvent>());

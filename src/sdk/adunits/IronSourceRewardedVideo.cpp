@@ -44,7 +44,10 @@ void IronSourceRewardedVideo::Start() {
 }
 
 void IronSourceRewardedVideo::OnDestroy() {
-    bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
+    // The network may be gone already when the engine is torn down.
+    bopper::AdNetwork* found = bopper::AdNetwork::Find(GetEngine());
+    if (!found) return;
+    bopper::AdNetwork& network = *found;
     network.onRewardedVideoAdOpened.Remove(Listener<&IronSourceRewardedVideo::RewardedVideoAdOpenedEvent>());
     network.onRewardedVideoAdClosed.Remove(Listener<&IronSourceRewardedVideo::RewardedVideoAdClosedEvent>());
     network.onRewardedVideoAvailabilityChanged.Remove(

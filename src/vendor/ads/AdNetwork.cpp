@@ -29,8 +29,12 @@ std::string Number(double value) {
 
 }  // namespace
 
+AdNetwork* AdNetwork::Find(const Engine& engine) {
+    return _current && &_current->GetEngine() == &engine && _current->IsAlive() ? _current : nullptr;
+}
+
 AdNetwork& AdNetwork::For(Engine& engine) {
-    if (_current && &_current->GetEngine() == &engine && _current->IsAlive()) return *_current;
+    if (AdNetwork* network = Find(engine)) return *network;
     SceneManager& scenes = engine.GetSceneManager();
     SceneObject& object = scenes.CreateObject("AdNetwork");
     scenes.DontDestroyOnLoad(object);

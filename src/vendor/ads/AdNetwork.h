@@ -57,6 +57,8 @@ public:
 
     // The network of `engine`, made on first use on a persistent object "AdNetwork".
     static AdNetwork& For(Engine& engine);
+    // The same without making one (null when there is none, or it is gone: the engine's teardown).
+    static AdNetwork* Find(const Engine& engine);
 
     // Where Init reads its settings (null: the defaults); the store must outlive the network.
     void UseSettings(const Settings* settings) { _settingsStore = settings; }
