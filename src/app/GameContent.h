@@ -1,8 +1,7 @@
 // GameContent: what a run of the game reads its content from and keeps it in — the asset roots
 // (the built-in assets, then the content generated at build time), the shared asset store with
-// the match's assets, the chart library and the object templates — plus the advertisement sink of
-// a run that has no advertisement back end. Made before the engine and let go after it: the
-// engine's teardown still reaches the shared assets.
+// the match's assets, the chart library and the object templates. Made before the engine and
+// let go after it: the engine's teardown still reaches the shared assets.
 #pragma once
 
 #include "engine/assets/AssetStore.h"
@@ -11,19 +10,11 @@
 #include "match/ChartLibrary.h"
 #include "match/MatchDataAsset.h"
 #include "scenes/GamePlayScene.h"
-#include "services/AdsService.h"
 
 #include <filesystem>
 #include <string>
 
 namespace bopper {
-
-// No advertisement back end: requests are let go quietly, and no callback runs.
-class NoAds final : public AdsSink {
-public:
-    void RequestInterstitial(InterstitialRequest) override {}
-    void RequestRewardVideo(RewardVideoRequest) override {}
-};
 
 class SessionData;
 
@@ -44,7 +35,6 @@ struct GameContent {
     MatchDataAsset& match;
     ChartLibrary charts;
     Templates templates;
-    NoAds noAds;
 };
 
 }  // namespace bopper

@@ -34,7 +34,8 @@
 #include "scenes/EntrySceneBuilder.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
-#include "scenes/PlaceholderAdSink.h"
+#include "scenes/AdvertisingStart.h"
+#include "scenes/PlaceholderAdPresenter.h"
 #include "scenes/ServicesObject.h"
 #include "services/AdsService.h"
 #include "services/StoredSettings.h"
@@ -222,10 +223,10 @@ int Play(const PlayOptions& options) {
     // The services and the start-up that brings them up: the lists are built once it is done.
     const ServicesObject services = CreateGameServices(engine.GetSceneManager(), content.resources, *settings,
                                                        menus ? options.screen : std::nullopt);
-    // In a window a rewarded request shows our own advertisement, which the player watches and
-    // closes; headless nobody is there to, and requests are let go.
-    PlaceholderAdSink placeholderAds(engine.GetSceneManager(), content.store);
-    services.ads->SetSink(window ? static_cast<AdsSink*>(&placeholderAds) : &content.noAds);
+    // In a window our ad network's ads are our own advertisement, which the player watches and
+    // closes; headless nobody is there to, and a shown ad completes by itself.
+    PlaceholderAdPresenter placeholderAds(engine.GetSceneManager(), content.store);
+    PrepareAdNetwork(engine, settings.get(), window ? &placeholderAds : nullptr);
     // The reminders (those of an earlier run cancelled) and the player's country, looked up once.
     StartLocalPushService(*services.object, *settings);
     StartLocationService(*services.object);

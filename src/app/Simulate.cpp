@@ -29,6 +29,7 @@
 #include "menus/MatchResults.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
+#include "scenes/AdvertisingStart.h"
 #include "scenes/ServicesObject.h"
 #include "services/AdsService.h"
 #include "services/AnalyticManager.h"
@@ -220,7 +221,8 @@ int Simulate(const SimulateOptions& options) {
 
     // The services and their start-up; the session as the entry scene would leave it.
     const ServicesObject services = CreateGameServices(engine.GetSceneManager(), resources, *settings);
-    services.ads->SetSink(&content.noAds);
+    // Headless: an ad shown at the song's end completes by itself.
+    PrepareAdNetwork(engine, settings.get(), nullptr);
     StartOneSongSession(services.globalData->SessionData(), song, difficulty);
     // A run that plays itself leaves the player's progress as it was.
     services.globalData->SetKeepsProgress(!options.autoplay);

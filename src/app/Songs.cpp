@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "scenes/AdvertisingStart.h"
 #include "scenes/ServicesObject.h"
 #include "services/StoredSettings.h"
 
@@ -29,12 +30,11 @@ void PrintMenuLists(const Resources& resources) {
     std::unique_ptr<Settings> settings = Settings::Open(data.Path());
     if (!settings) return;
     StoredSettings::Scope bound(*settings);
-    // A listing shows no advertisement: requests are let go, as in every headless run.
-    NoAds noAds;
     Engine engine;
     engine.GetApplication().persistentDataPath = data.Path().string();
     const ServicesObject services = CreateGameServices(engine.GetSceneManager(), resources, *settings);
-    services.ads->SetSink(&noAds);
+    // Headless: an ad would complete by itself; a listing asks for none.
+    PrepareAdNetwork(engine, settings.get(), nullptr);
     RunStartUp(engine, services, true);
     std::cout << "\nSong selection, in menu order:\n";
     for (const SongSelectionModel& song : services.globalData->SongSelectionDataList())

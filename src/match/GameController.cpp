@@ -267,7 +267,7 @@ void GameController::OnClickNextTrack() {
             showHome, showHome, FireEventAdsData{});
     }
     // Without a rewarded-video back end no callback ever comes; the home button is the way out.
-    if (!ads || !ads->Sink()) {
+    if (!ads || !ads->CanShowRewardVideo()) {
         Log::Warning("[GameController] | OnClickNextTrack | no rewarded video can be shown; showing the home button");
         showHome();
     }

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "menus/FirebaseConfig.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/AdsConsent.h"
 #include "menus/Rating.h"
 #include "menus/SessionData.h"
 #include "menus/StoredKeys.h"
@@ -167,6 +168,8 @@ void EntryScene::ShowFirstScreen() {
     if (mode != ScreenType::Entry || isFirstLaunch()) {
         ShowScreen(mode);
         SetupVibrationView();
+        // Asked once, on the first menu screen after the tutorial, over any other prompt.
+        if (_adsConsent && !AdsConsent::Answer()) _adsConsent->Open();
         return;
     }
     PlayFirstLauch();

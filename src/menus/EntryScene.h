@@ -29,6 +29,7 @@
 
 namespace bopper {
 
+class AdsConsent;
 class AudioSource;
 class Button;
 class Image;
@@ -48,6 +49,8 @@ public:
     // May be absent, or without a clip: presses are then silent.
     AudioSource* clickSound = nullptr;
     Rating* _rating = nullptr;
+    // The personalised-ads question, opened with the first menu screen until it is answered.
+    AdsConsent* _adsConsent = nullptr;
     Text* vibrateStatusTxt = nullptr;
     // The switch's picture for each state; absent ones leave the switch's colour to show the state.
     const Sprite* vibrateOn = nullptr;

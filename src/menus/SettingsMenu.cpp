@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "menus/AdsConsent.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/StoredKeys.h"
@@ -70,6 +71,7 @@ void SettingsMenu::Awake() {
     }
     if (fullscreen) fullscreen->onValueChanged.Add(Listener<&SettingsMenu::OnFullscreenChanged>());
     if (vibration) vibration->onValueChanged.Add(Listener<&SettingsMenu::OnVibrationChanged>());
+    if (personalisedAds) personalisedAds->onValueChanged.Add(Listener<&SettingsMenu::OnPersonalisedAdsChanged>());
     if (reset) reset->onClick.Add(Listener<&SettingsMenu::OnClickReset>());
     if (back) back->onClick.Add(Listener<&SettingsMenu::Close>());
 }
@@ -197,6 +199,11 @@ void SettingsMenu::SetVibration(bool on) {
     Refresh();
 }
 
+void SettingsMenu::SetPersonalisedAds(bool on) {
+    AdsConsent::Store(GetEngine(), on);
+    Refresh();
+}
+
 void SettingsMenu::ChooseBufferFrames(int frames) {
     StoredSettings::SetInt(SdlAudioDevice::kBufferFramesKey, SdlAudioDevice::CheckedBufferFrames(frames));
     ShowMessage("Buffer " + std::to_string(frames) + ": at next launch");
@@ -224,6 +231,8 @@ void SettingsMenu::Refresh() {
     }
     if (fullscreen) fullscreen->SetIsOnWithoutNotify(StoredFullscreen());
     if (vibration) vibration->SetIsOnWithoutNotify(EntryScene::VibrateStatus());
+    // Not answered yet reads as no, as the network takes it.
+    if (personalisedAds) personalisedAds->SetIsOnWithoutNotify(AdsConsent::Answer().value_or(false));
     const Settings* settings = StoredSettings::Get();
     const int frames = settings ? SdlAudioDevice::BufferFramesSetting(*settings) : SdlAudioDevice::kDefaultBufferFrames;
     for (std::size_t i = 0; i < bufferButtons.size(); ++i) {

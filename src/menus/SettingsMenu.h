@@ -3,7 +3,8 @@
 // (KeyBindings; the controller's buttons are shown, not changed here), the music, voice and
 // effects volumes (VolumeSettings, steps of 10 %, heard at once), fullscreen (asked of the
 // platform at once, and the way the next window opens), vibration (the option panel's switch)
-// and the sound card's buffer (read when the next run opens the sound card).
+// the sound card's buffer (read when the next run opens the sound card) and whether ads may be
+// personalised (the answer to the first start's question, told to the ad network at once).
 //
 // Rebinding: a key's button shows "Press a key…" and the next key pressed takes that slot.
 // Escape (or a controller's B or Back) leaves the slot as it was; a key another slot holds is
@@ -18,7 +19,8 @@
 // toggles; the buffer size buttons (one per kBufferChoices entry); the reset and back buttons;
 // `capture`, a hidden object with a focus scope of its own.
 // Stored: KeyBindings' "input.lane<N>.primary|secondary", StoredKeys' volumes and fullscreen,
-// "IsVibration" (through the entry scene, so its switch shows the same), "audio.bufferFrames".
+// "IsVibration" (through the entry scene, so its switch shows the same), "audio.bufferFrames",
+// "ads.consent" (through AdsConsent).
 // Subscribes (when first shown, until destroyed): the input system's keys and controller buttons.
 #pragma once
 
@@ -58,6 +60,7 @@ public:
     std::array<VolumeRow, kAudioBusCount> volumes{};
     Toggle* fullscreen = nullptr;
     Toggle* vibration = nullptr;
+    Toggle* personalisedAds = nullptr;
     std::array<Button*, kBufferChoices.size()> bufferButtons{};
     Button* reset = nullptr;
     Button* back = nullptr;
@@ -79,6 +82,7 @@ public:
     void StepVolume(AudioBus bus, int steps);
     void SetFullscreen(bool on);
     void SetVibration(bool on);
+    void SetPersonalisedAds(bool on);
     // One of kBufferChoices; stored for the next launch.
     void ChooseBufferFrames(int frames);
 
@@ -99,6 +103,7 @@ private:
     void EndCapture(std::string text);
     void OnFullscreenChanged(bool on) { SetFullscreen(on); }
     void OnVibrationChanged(bool on) { SetVibration(on); }
+    void OnPersonalisedAdsChanged(bool on) { SetPersonalisedAds(on); }
     void Refresh();
     void ShowMessage(std::string text);
 

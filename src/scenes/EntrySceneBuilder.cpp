@@ -20,6 +20,7 @@
 #include "scenes/DevToolPanel.h"
 #include "scenes/FreePlayPanel.h"
 #include "scenes/PanelParts.h"
+#include "scenes/AdsConsentPrompt.h"
 #include "scenes/RatingPrompt.h"
 #include "scenes/ResultsPanel.h"
 #include "scenes/SettingsScreen.h"
@@ -141,6 +142,7 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     settingsButton.onClick.Add(settings.menu->Listener<&SettingsMenu::Open>());
 
     const RatingPrompt prompt = BuildRatingPrompt(safe);
+    const AdsConsentPrompt consent = BuildAdsConsentPrompt(safe);
     BuildDevToolPanel(safe, &logo);
 
     entry.ScreenTypeMap = {
@@ -151,6 +153,7 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
         {ScreenType::Creative, {&creativeScreen}},
     };
     entry._rating = prompt.rating;
+    entry._adsConsent = consent.consent;
     entry.vibrateStatusTxt = &status;
     entry.btnToggleVibrate = &toggle;
     entry.optionVibrationGoj = &panel;

@@ -44,21 +44,21 @@ void PlaceholderAd::OnDestroy() {
     input.onControllerButton.Remove(Listener<&PlaceholderAd::OnControllerButton>());
 }
 
-void PlaceholderAd::Begin(RewardVideoRequest request) {
-    _request = std::move(request);
+void PlaceholderAd::Begin(Kind kind, std::function<void()> onWatched, std::function<void()> onClosed) {
+    _kind = kind;
+    _onWatched = std::move(onWatched);
+    _onClosed = std::move(onClosed);
     if (_btnClose) _btnClose->GetSceneObject().SetActive(false);
     ShowCountdown();
 }
 
-double PlaceholderAd::SecondsLeft() const { return std::max(0.0, kCountdownSeconds - _elapsed); }
+double PlaceholderAd::SecondsLeft() const { return std::max(0.0, CountdownSeconds() - _elapsed); }
 
 void PlaceholderAd::Update() {
     if (_answered) return;
     if (!_opened) {
-        // Not inside the request itself: the caller hears of it on the ad's first frame.
         _opened = true;
         Log::Info("[PlaceholderAd] | opened");
-        if (_request.onOpened) _request.onOpened();
     }
     // The frame it appeared in has already gone by.
     if (CanClose() || GetTime().frameCount == _shownFrame) return;
@@ -76,6 +76,10 @@ void PlaceholderAd::ShowCountdown() {
     // A new text only when the number changes.
     if (seconds == _shownSeconds) return;
     _shownSeconds = seconds;
+    if (_kind == Kind::Interstitial) {
+        _countdown->text = seconds > 0 ? "Close in " + std::to_string(seconds) + " s" : std::string("Thanks for watching");
+        return;
+    }
     _countdown->text = seconds > 0 ? "Your reward in " + std::to_string(seconds) + " s"
                                    : std::string("Reward ready: close the ad to collect it");
 }
@@ -83,10 +87,12 @@ void PlaceholderAd::ShowCountdown() {
 void PlaceholderAd::OnCloseClicked() {
     if (_answered || !CanClose()) return;
     _answered = true;
-    Log::Info("[PlaceholderAd] | watched");
-    if (_request.onWatched) _request.onWatched();
+    if (_kind == Kind::Rewarded) {
+        Log::Info("[PlaceholderAd] | watched");
+        if (_onWatched) _onWatched();
+    }
     Log::Info("[PlaceholderAd] | closed");
-    if (_request.onClosed) _request.onClosed();
+    if (_onClosed) _onClosed();
     Finish();
 }
 
@@ -99,7 +105,7 @@ void PlaceholderAd::Dismiss() {
     if (_answered) return;
     _answered = true;
     Log::Info("[PlaceholderAd] | closed");
-    if (_request.onClosed) _request.onClosed();
+    if (_onClosed) _onClosed();
     Finish();
 }
 
@@ -118,7 +124,8 @@ void PlaceholderAd::OnControllerButton(const ControllerButtonEvent& event) {
     Dismiss();
 }
 
-PlaceholderAd& BuildPlaceholderAd(SceneManager& scenes, const AssetStore& store, const SongSelectionModel* promoted) {
+PlaceholderAd& BuildPlaceholderAd(SceneManager& scenes, const AssetStore& store, const SongSelectionModel* promoted,
+                                  bool personalised) {
     SceneObject& root = scenes.CreateObject("PlaceholderAd");
     scenes.DontDestroyOnLoad(root);
     root.AddComponent<Canvas>().sortingOrder = PlaceholderAd::kSortingOrder;
@@ -130,10 +137,15 @@ PlaceholderAd& BuildPlaceholderAd(SceneManager& scenes, const AssetStore& store,
     PanelParts::Cover(safe);
     safe.AddComponent<SafeArea>();
     FocusScope& focus = PanelParts::Focus(safe, safe);
+    // The ad keeps the keys while a screen opens under it (the defeat screen after an interstitial).
+    focus.priority = 1;
 
     Text& sponsor = PanelParts::Label(safe, "Sponsor", {0.17f, 0.93f}, {560.0f, 60.0f}, "Advertisement", 34,
                                       {0.8f, 0.78f, 0.9f, 1.0f});
     sponsor.alignment = Text::Alignment::Left;
+    Text& kind = PanelParts::Label(safe, "Personalised", {0.83f, 0.05f}, {560.0f, 50.0f},
+                                   personalised ? "Personalised ad" : "Not personalised", 28, {0.7f, 0.68f, 0.8f, 1.0f});
+    kind.alignment = Text::Alignment::Right;
 
     SceneObject& card = PanelParts::Child(safe, "Card");
     PanelParts::Place(card, {0.5f, 0.5f}, {1000.0f, 600.0f});

@@ -78,6 +78,7 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
             root, "Buffer" + frames, {0.62f + 0.09f * static_cast<float>(i), 0.175f}, {160.0f, 80.0f}, frames);
     }
 
+    menu.personalisedAds = &PanelParts::MakeToggle(root, "PersonalisedAds", {0.215f, 0.065f}, "Personalised ads");
     menu.back = &PanelParts::MakeButton(root, "Back", {0.5f, 0.065f}, {300.0f, 90.0f}, "Back");
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];

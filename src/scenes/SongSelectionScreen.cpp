@@ -17,6 +17,7 @@
 #include "menus/SongSelectionMenu.h"
 #include "menus/SongSelectionMenuMode.h"
 #include "scenes/PanelParts.h"
+#include "services/AdsIcon.h"
 #include "scenes/SpriteContent.h"
 
 namespace bopper {
@@ -123,7 +124,9 @@ SongSelectionElement& MakeCard(SceneObject& content, const AssetStore& store) {
     SceneObject& mark = PanelParts::Child(element._btnPlayAds->GetSceneObject(), "Ad");
     RectTransform& markRect = PanelParts::Place(mark, {1.0f, 1.0f}, {52.0f, 30.0f}, {-4.0f, -4.0f});
     markRect.pivot = {1.0f, 1.0f};
-    mark.AddComponent<Image>().color = kAdMark;
+    Image& markImage = mark.AddComponent<Image>();
+    markImage.color = kAdMark;
+    element._btnPlayAds->GetSceneObject().AddComponent<AdsIcon>()._iconAds = &markImage;
     auto& markText = mark.AddComponent<Text>();
     markText.text = "AD";
     markText.fontSize = 22;

@@ -4,6 +4,7 @@
 #include "engine/core/RuntimePlatform.h"
 #include "sdk/ConfigurationService.h"
 #include "sdk/Development.h"
+#include "sdk/ServiceConfigurationAttribute.h"
 #include "sdk/StartupServiceAttribute.h"
 #include "sdk/ServiceConfigurationAttribute.h"
 #include "sdk/analytics/AdsAnalytics.h"
@@ -19,6 +20,10 @@
 #include "sdk/appsflyer/AppsflyerMacService.h"
 #include "sdk/appsflyer/AppsflyerService.h"
 #include "sdk/appsflyer/AppsflyerWindowsService.h"
+#include "sdk/adunits/IronSourceInterstitial.h"
+#include "sdk/adunits/IronSourceRewardedVideo.h"
+#include "sdk/adunits/IronSourceService.h"
+#include "sdk/adunits/IronsourceBanner.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
 #include "sdk/firebase/FirebaseMessagingService.h"
 #include "sdk/firebase/FirebaseRemoteConfigService.h"
@@ -88,6 +93,17 @@ void CoreServices::Register() {
         module, "Corvane::QuorumSDK::Core::FirebaseRemoteConfigService",
         {InjectServiceAttribute::Make({.Package = "CorFirebase_Dotnet4"}), StartupServiceAttribute::Make(),
          ServiceConfigurationAttribute::Make<RemoteConfig>("FirebaseRemoteConfig")});
+    // The ad units, then the service that starts the advertising network.
+    registry.Register<AdUnits::IronSourceInterstitial>(module, "Corvane::QuorumSDK::Core::AdUnits::IronSourceInterstitial",
+                                                       {InjectServiceAttribute::Make()});
+    registry.Register<AdUnits::IronSourceRewardedVideo>(module, "Corvane::QuorumSDK::Core::AdUnits::IronSourceRewardedVideo",
+                                                        {InjectServiceAttribute::Make()});
+    registry.Register<AdUnits::IronsourceBanner>(module, "Corvane::QuorumSDK::Core::AdUnits::IronsourceBanner",
+                                                 {InjectServiceAttribute::Make()});
+    registry.Register<AdUnits::IronSourceService>(
+        module, "Corvane::QuorumSDK::Core::AdUnits::IronSourceService",
+        {InjectServiceAttribute::Make({.Package = "CorIronSource"}), StartupServiceAttribute::Make(),
+         ServiceConfigurationAttribute::Make<AdUnits::IronSourceConfiguration>("ironsource")});
 }
 
 }  // namespace Corvane::QuorumSDK::Core

@@ -1,37 +1,62 @@
 // AdsService: the game's one entry point for advertisements, a scene-persistent single
-// instance. Every request returns at once; its callbacks run later, when an ad closes, fails
-// or rewards. The game has no advertising back end yet: without a sink a request is logged
-// and dropped and none of its callbacks ever runs, so no caller may wait for one.
-// A rewarded request that the sink leaves without any answer (watched, failed or closed) for
-// kRewardAnswerTimeout seconds of game time counts as failed: its failed callback runs, and an
-// answer coming later is ignored with a warning. Game time, so that a video that takes the
-// application's focus (and stops the game's time) is not cut short. A sink that reports the
-// video opened within that time ends the wait: a player may watch for as long as it lasts.
+// instance over the SDK's ad units (looked up in the service container). Every request returns
+// at once; its callbacks run later, when the unit reports the ad's reward, close or failure. A
+// unit that is missing is reported with an error and the request is dropped without any callback,
+// so no caller may wait for one.
 //
-// Holds: the sink that stands in for the ad units (none by default; not owned); a waiting
-// routine per rewarded request in flight.
+// Init (once, at start-up) fills the analytics context's connection and location, listens to the
+// units' events, asks for a first interstitial and makes the loading panel "rewarded_loading"
+// (from the template "AdTemplate/LoadingPanel" when a template loader is given and has it, else
+// our own "Loading…" card), shown from a rewarded request until its reward, close or failure.
+// After every interstitial that closed or failed, and every request that found none ready, a
+// re-check 3 s later asks for a new one unless the unit is busy or one is ready.
+//
+// Holds: the callbacks of the rewarded and of the interstitial request in flight, the loading
+// panel, the pending re-check.
+// Subscribes (in Init): the interstitial unit's show-failed, show-succeeded and closed events; the
+// video unit's opened, rewarded, closed and show-failed events.
 #pragma once
 
 #include "framework/SingletonMono.h"
-#include "services/AdsSink.h"
 #include "services/FireEventAdsData.h"
 
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace bopper {
 
+class AssetStore;
+class ObjectTemplate;
+class SceneObject;
+class Templates;
+
+using AdsCallback = std::function<void()>;
+
 class AdsService : public GFramework::Utils::SingletonMono<AdsService> {
 public:
-    // Resource path of the panel shown while a rewarded video loads (used once there are videos).
     static constexpr std::string_view DEFAULT_LOADING_PATH = "AdTemplate/LoadingPanel";
-    // Seconds a rewarded request may wait for its first answer.
-    static constexpr double kRewardAnswerTimeout = 10.0;
+    static constexpr double kInterstitialRecheckSeconds = 3.0;
+    // The loading panel draws over the menus and the match, under the advertisement itself.
+    static constexpr int kLoadingSortingOrder = 990;
 
-    // Called once at start-up, before any other operation: reports which ad units are missing.
+    AdsCallback onRewardedWatched, onRewardedFailed, onRewardedClosed;
+    AdsCallback onInterstitalSuccessCallback, onInterstitalFailCallback;
+    // May be set by the scene's author; else loaded from DEFAULT_LOADING_PATH through `templates`.
+    const ObjectTemplate* templateLoading = nullptr;
+    SceneObject* instanceLoading = nullptr;
+    RoutineHandle checkInterstitialReady;
+    // Where the loading template is read and its assets found; both may be null (our own panel
+    // is made then). Both must outlive the service.
+    Templates* templates = nullptr;
+    AssetStore* assets = nullptr;
+
+    // Called once at start-up, before any other operation.
     void Init();
     void ShowInterstitial(AdsCallback successCallback = {}, AdsCallback failCallback = {},
                           const std::optional<FireEventAdsData>& fireEventData = std::nullopt);
@@ -42,15 +67,24 @@ public:
     void ShowBanner();
     void HideBanner();
 
-    // The sink must outlive its use here; null detaches it.
-    void SetSink(AdsSink* sink) { _sink = sink; }
-    AdsSink* Sink() const { return _sink; }
+    // Whether a rewarded request can be answered at all (a rewarded-video unit exists): a caller
+    // with another way out offers it at once when not.
+    bool CanShowRewardVideo() const;
 
 private:
-    struct PendingReward;
-    Routine WaitForRewardAnswer(std::shared_ptr<PendingReward> pending);
+    void CopyContext(const std::optional<FireEventAdsData>& fireEventData);
+    void MakeLoadingPanel();
+    void ShowLoading(bool shown);
+    void StartInterstitialRecheck();
+    Routine CheckInterstitialReady();
 
-    AdsSink* _sink = nullptr;
+    void OnInterstitialAdShowFailed(const std::string& error);
+    void OnInterstitialAdShowSucceeded();
+    void OnInterstitialAdClosed();
+    void OnVideoAdsOpened();
+    void OnVideoAdRewarded(const std::string& placement, const std::string& reward, std::int32_t amount);
+    void OnVideoAdsClosed();
+    void OnVideoAdShowFailed(const std::string& error);
 };
 
 }  // namespace bopper

@@ -301,6 +301,7 @@ TEST_F(CreativeScreenTest, TheScreenFitsTheSafeAreaAndDrawsTheFocus) {
 TEST(CreativeMatch, TheCreativeSceneStandsTheChosenSingersOnTheChosenStage) {
     test::MatchWorld world({.folder = "creative-match", .generatedContent = true}, {});
     StoredSettings::SetInt(StoredKeys::isFirstLaunch, 1);
+    StoredSettings::SetInt("ads.consent", 0);
     world.global->SessionData().Mode = ScreenType::Entry;
     RegisterEntryScene(world.engine.GetSceneManager(), {world.resources, world.store});
     RegisterGamePlayScene(world.engine.GetSceneManager(),

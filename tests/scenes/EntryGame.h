@@ -50,6 +50,8 @@ struct EntryGame {
         resources.AddRoot(BOPPER_GENERATED_ASSETS);
         // Past the first launch: the menus open on the entry screen, not the tutorial.
         StoredSettings::SetInt(StoredKeys::isFirstLaunch, 1);
+        // A player who has met the menus has answered the personalised-ads question too.
+        StoredSettings::SetInt("ads.consent", 0);
         if (!remoteConfig.empty()) StoredSettings::SetString(StoredKeys::REMOTE_CONFIG_PREF, remoteConfig);
         services = CreateServicesObject(engine.GetSceneManager(), resources);
         RegisterEntryScene(engine.GetSceneManager(), {resources, store});

@@ -24,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "menus/AdsConsent.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/Rating.h"
@@ -31,6 +33,7 @@
 #include "scenes/ServicesObject.h"
 #include "services/StoredSettings.h"
 #include "stage/ThemeModel.h"
+#include "vendor/ads/AdNetwork.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,6 +89,7 @@ TEST_F(EntrySceneTest, TheFirstLaunchPlaysTheTutorialAndLandsOnSongSelectionAfte
 // nor a change of screen draws a frame of bare background.
 TEST_F(EntrySceneTest, NoFrameIsDrawnWithoutAScreen) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     int drawn = 0, blank = 0;
     Lifetime watching;
     engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &drawn, [&] {
@@ -108,8 +112,52 @@ TEST_F(EntrySceneTest, NoFrameIsDrawnWithoutAScreen) {
     EXPECT_EQ(blank, 0);
 }
 
+// The question comes with the first menu screen after the tutorial, over it, and only until it is
+// answered; the answer is stored, told to the ad network, and changed in the settings.
+TEST_F(EntrySceneTest, ThePersonalisedAdsQuestionIsAskedOnceAfterTheTutorialAndItsAnswerReachesTheNetwork) {
+    Launch();
+    ASSERT_THAT(matchLoads, ElementsAre("GamePlay"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        settings->DeleteKey("ads.consent");
+        AdNetwork::For(engine).SetConsent(!yes);
+        Launch();  // back from the tutorial
+        ExpectScreen(ScreenType::SongSelectionMode, "SongSelectionMode");
+        ASSERT_TRUE(Shown("AdsConsent"));
+        EXPECT_EQ(Find("AdsConsent/Card/Title").GetComponent<Text>()->text, "Personalised ads?");
+        // Its buttons have the keys: the screen under it takes none.
+        Click(yes ? "AdsConsent/Card/Yes" : "AdsConsent/Card/No");
+        EXPECT_FALSE(Shown("AdsConsent"));
+        EXPECT_EQ(settings->GetInt("ads.consent", -1), yes ? 1 : 0);
+        EXPECT_EQ(AdsConsent::Answer(), yes);
+        EXPECT_EQ(AdNetwork::For(engine).Consent(), yes);
+        Launch();
+        EXPECT_FALSE(Shown("AdsConsent"));
+    }
+    // The back key answers no.
+    settings->DeleteKey("ads.consent");
+    Launch();
+    ASSERT_TRUE(Shown("AdsConsent"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("AdsConsent"));
+    EXPECT_EQ(AdsConsent::Answer(), false);
+    EXPECT_TRUE(Shown("SongSelectionMode"));
+
+    // The settings' switch shows the answer and changes it.
+    Click("BtnBack");
+    Click("Entry/Option");
+    Click("Entry/OptionPanel/Settings");
+    Toggle& toggle = *Find("Settings/PersonalisedAds").GetComponent<Toggle>();
+    EXPECT_FALSE(toggle.IsOn());
+    Click("Settings/PersonalisedAds");
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_EQ(settings->GetInt("ads.consent", -1), 1);
+    EXPECT_TRUE(AdNetwork::For(engine).Consent());
+}
+
 TEST_F(EntrySceneTest, ALaterLaunchShowsTheEntryScreen) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     EXPECT_TRUE(matchLoads.empty());
     ExpectScreen(ScreenType::Entry, "Entry");
@@ -119,6 +167,7 @@ TEST_F(EntrySceneTest, ALaterLaunchShowsTheEntryScreen) {
 
 TEST_F(EntrySceneTest, EveryMenuScreenIsReachedByItsButtonAndLeftByEitherBackButton) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     struct Case {
         const char* button;
@@ -144,6 +193,7 @@ TEST_F(EntrySceneTest, EveryMenuScreenIsReachedByItsButtonAndLeftByEitherBackBut
 
 TEST_F(EntrySceneTest, KeysAndTheControllerMoveThroughTheScreens) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     auto* focus = Find("Entry").GetComponent<FocusScope>();
     ASSERT_NE(focus, nullptr);
@@ -166,6 +216,7 @@ TEST_F(EntrySceneTest, KeysAndTheControllerMoveThroughTheScreens) {
 
 TEST_F(EntrySceneTest, TheBackKeyClosesTheOptionPanelAndDoesNothingOnTheEntryScreen) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     Press(Key::Escape);
     ExpectScreen(ScreenType::Entry, "Entry");
@@ -184,6 +235,7 @@ TEST_F(EntrySceneTest, TheBackKeyClosesTheOptionPanelAndDoesNothingOnTheEntryScr
 
 TEST_F(EntrySceneTest, ThePlayCommandsStartAFreshSessionAndLoadTheirMatch) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     Session().AddSong(std::string("Leftover"));
     Session().SessionScore = 900;
@@ -222,6 +274,7 @@ TEST_F(EntrySceneTest, ThePlayCommandsStartAFreshSessionAndLoadTheirMatch) {
 
 TEST_F(EntrySceneTest, TheRatingPromptOpensOnAMenuScreenAfterTwoFinishedSongs) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     GlobalData& data = services.globalData->GlobalData();
 
@@ -257,6 +310,7 @@ TEST_F(EntrySceneTest, TheRatingPromptOpensOnAMenuScreenAfterTwoFinishedSongs) {
 
 TEST_F(EntrySceneTest, TheVibrationSwitchStoresEachPressAndPulsesWhenTurnedOn) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     services.globalData->GlobalData().SetIsVibration(false);
     Launch();
     Click("Entry/Option");
@@ -277,6 +331,7 @@ TEST_F(EntrySceneTest, TheVibrationSwitchStoresEachPressAndPulsesWhenTurnedOn) {
 
 TEST_F(EntrySceneTest, AScreenWithoutARowHidesEveryGroupButKeepsTheBackButtonRule) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     Entry().ScreenTypeMap.pop_back();  // the Creative row
     Entry().ShowScreen(ScreenType::Creative);
@@ -291,6 +346,7 @@ TEST_F(EntrySceneTest, EveryScreenFitsTheSafeAreaWithoutOverlappingButtons) {
         ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
     } reset;
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
     Launch();
     SceneObject& panel = Find("Entry/OptionPanel");
     Click("Entry/Option");

@@ -197,12 +197,14 @@ TEST(GamePlayScene, DefeatKeepsTheSongQueuedAndTheRewardedRetryPlaysItAgain) {
     run.engine.RunFrames(10);
     EXPECT_EQ(run.match.songTime(), diedAt);
 
-    // The defeat screen's next-track button asks for a rewarded video; watching it retries.
+    // The defeat screen's next-track button asks for a rewarded video; watched to its end (headless
+    // it plays by itself), it retries.
     GameController::Instance->OnClickNextTrack();
-    ASSERT_EQ(run.ads.rewardVideos.size(), 1u);
-    run.ads.rewardVideos[0].onWatched();
+    EXPECT_EQ(test::AdRig::Count("videoads_show"), 0);
     run.engine.StepFrame();
-    ASSERT_EQ(run.loads.size(), 2u);
+    EXPECT_EQ(test::AdRig::Count("videoads_show"), 1);
+    ASSERT_TRUE(run.RunUntil([&] { return run.loads.size() == 2; }));
+    EXPECT_EQ(test::AdRig::Count("videoads_finish"), 1);
     EXPECT_EQ(run.loads[1].chart, lose);
     EXPECT_EQ(run.loads[1].queue, (std::vector<std::string>{"lose", "next"}));
     EXPECT_TRUE(run.RunUntilState(GameState::Start));
@@ -234,7 +236,7 @@ TEST(GamePlayScene, AnInterstitialIsAskedForOnceTheIntervalHasPassed) {
         });
         run.Start();
         ASSERT_TRUE(run.RunUntil([&] { return run.loads.size() == 2; }));
-        EXPECT_EQ(run.ads.interstitials.size(), c.asked);
+        EXPECT_EQ(static_cast<std::size_t>(test::AdRig::Count("fullads_show_ready")), c.asked);
         // The next song loads at the end of the song's last frame, not after the advertisement.
         EXPECT_EQ(run.loads[1].frame, endFrame);
     }
@@ -251,18 +253,19 @@ TEST(GamePlayScene, AShownInterstitialRestartsTheCounterWhichThenCountsMatchTime
             atSecondEnd = GameController::AdsTimeCounter;
     });
     run.Start();
-    ASSERT_TRUE(run.RunUntil([&] { return !run.ads.interstitials.empty(); }));
-    // Asking alone does not restart it; the ad closing after being shown does.
+    ASSERT_TRUE(run.RunUntil([&] { return test::AdRig::Count("fullads_show_ready") > 0; }));
+    // Asking alone does not restart it; the ad closing after being shown does (headless it closes
+    // by itself after its time).
     EXPECT_GE(GameController::AdsTimeCounter, 10.0f);
-    run.ads.interstitials[0].successCallback();
-    EXPECT_EQ(GameController::AdsTimeCounter, 0.0f);
+    ASSERT_TRUE(run.RunUntil([&] { return GameController::AdsTimeCounter == 0.0f; }));
+    EXPECT_EQ(test::AdRig::Count("fullads_finish"), 1);
     const std::int64_t shownAt = run.engine.GetTime().frameCount;
 
     ASSERT_TRUE(run.RunUntilQuit());
     // Every frame of the second match counted, and it was too short for another advertisement.
     const std::int64_t secondEnd = run.engine.GetTime().frameCount;
     EXPECT_EQ(atSecondEnd, static_cast<float>(secondEnd - shownAt) / kFps);
-    EXPECT_EQ(run.ads.interstitials.size(), 1u);
+    EXPECT_EQ(test::AdRig::Count("fullads_show_ready"), 1);
 }
 
 TEST(GamePlayScene, AMissInThePlayersTurnMutesTheVoiceUntilTheOpponentsTurn) {

@@ -23,7 +23,7 @@
 #include "match/KeyInputAsset.h"
 #include "menus/DevTool.h"
 #include "scenes/PlaceholderAd.h"
-#include "scenes/PlaceholderAdSink.h"
+#include "scenes/PlaceholderAdPresenter.h"
 #include "services/AdsService.h"
 #include "stage/AudioController.h"
 
@@ -105,6 +105,8 @@ TEST(MatchScreens, TheDefeatScreenShowsItsWayHomeAfterThreeSecondsAndAnswersKeys
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         ScreensRun run("lose_normal.json", 6.0);
+        // No video is ever found: the request waits 5 s for one.
+        run.settings->SetFloat("ads.fill", 0.0f);
         run.Start();
         // Nobody presses anything: the notes pass and the health runs out.
         ASSERT_TRUE(run.RunUntilState(GameState::Die));
@@ -119,11 +121,11 @@ TEST(MatchScreens, TheDefeatScreenShowsItsWayHomeAfterThreeSecondsAndAnswersKeys
         // Before the home button shows, the cancel key has nothing to press.
         way.cancel(run);
         EXPECT_FALSE(run.engine.GetApplication().IsQuitRequested());
-        // Next track asks for a rewarded video (this sink never answers); the mouse still clicks.
+        // Next track asks for a rewarded video; a second press while it waits asks nothing more.
         way.submit(run);
-        EXPECT_EQ(run.ads.rewardVideos.size(), 1u);
-        run.Click(run.Named(dead, "NextTrack"));
-        EXPECT_EQ(run.ads.rewardVideos.size(), 2u);
+        EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 1);
+        way.submit(run);
+        EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 1);
         EXPECT_EQ(run.loads, 1);
 
         // The home button shows 3 s (192 frames) after the defeat, whatever the ads do.
@@ -140,20 +142,20 @@ TEST(MatchScreens, TheDefeatScreenShowsItsWayHomeAfterThreeSecondsAndAnswersKeys
     }
 }
 
-TEST(MatchScreens, ARewardedVideoThatNeverAnswersCountsAsFailedAndShowsTheWayHome) {
+TEST(MatchScreens, ARewardedVideoThatIsNeverFoundFailsAfterFiveSecondsAndShowsTheWayHome) {
     ScreensRun run("lose_normal.json", 6.0);
+    run.settings->SetFloat("ads.fill", 0.0f);
     run.Start();
     ASSERT_TRUE(run.RunUntilState(GameState::Die));
     run.engine.StepFrame();
     // Without the defeat screen's own timer, only the rewarded request's answer shows the button.
     run.Game().StopAllRoutines();
     run.Game().OnClickNextTrack();
-    run.engine.RunFrames(10 * kFps - 1);
+    run.engine.RunFrames(5 * kFps - 8);
     EXPECT_FALSE(run.Game().nextTrackHone->IsActiveSelf());
-    run.engine.StepFrame();
+    run.engine.RunFrames(16);
     EXPECT_TRUE(run.Game().nextTrackHone->IsActiveSelf());
-    EXPECT_TRUE(run.log.Contains(LogLevel::Warning,
-                                 "[AdsService] | ShowRewardVideo | no answer within 10 s; the rewarded video counts as failed"));
+    EXPECT_TRUE(run.log.Contains(LogLevel::Error, "VideoAdShowFailedEvent Timeout"));
 }
 
 // Our placeholder advertisement answers the defeat screen's rewarded request as a video would:
@@ -163,8 +165,8 @@ TEST(MatchScreens, ThePlaceholderAdvertisementBuysTheRetryOnlyWhenWatched) {
     for (const bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched" : "left early");
         ScreensRun run("lose_normal.json", 6.0);
-        PlaceholderAdSink placeholder{run.engine.GetSceneManager(), run.store};
-        AdsService::Instance()->SetSink(&placeholder);
+        PlaceholderAdPresenter placeholder{run.engine.GetSceneManager(), run.store};
+        run.ads->network.SetPresenter(&placeholder);
         run.Start();
         ASSERT_TRUE(run.RunUntilState(GameState::Die));
         run.engine.StepFrame();
@@ -185,8 +187,38 @@ TEST(MatchScreens, ThePlaceholderAdvertisementBuysTheRetryOnlyWhenWatched) {
             EXPECT_TRUE(run.Game().nextTrackHone->IsActiveSelf());
         }
         EXPECT_EQ(placeholder.Showing(), nullptr);
-        AdsService::Instance()->SetSink(&run.ads);
+        run.ads->network.SetPresenter(nullptr);
     }
+}
+
+// The interstitial offered at a defeat comes up over the defeat screen, which opens under it: the
+// keys are the advertisement's until it is closed, then the defeat screen's.
+TEST(MatchScreens, AnInterstitialAtADefeatKeepsTheKeysUntilItIsClosed) {
+    ScreensRun run("lose_normal.json", 6.0);
+    PlaceholderAdPresenter placeholder{run.engine.GetSceneManager(), run.store};
+    run.ads->network.SetPresenter(&placeholder);
+    run.Start();
+    GameController::AdsTimeCounter = 100.0f;
+    ASSERT_TRUE(run.RunUntilState(GameState::Die));
+    run.engine.StepFrame();
+    ASSERT_NE(placeholder.Showing(), nullptr);
+    EXPECT_EQ(placeholder.Showing()->AdKind(), PlaceholderAd::Kind::Interstitial);
+    SceneObject& dead = *run.Game().deadScreen;
+    ASSERT_TRUE(dead.IsActiveSelf());
+    EXPECT_EQ(run.engine.GetTime().timeScale, 0.0);
+    run.Press(Key::Enter);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 0);
+    run.engine.RunFrames(static_cast<int>(PlaceholderAd::kInterstitialSeconds * kFps) + 2);
+    run.Press(Key::Enter);  // Close has the focus
+    EXPECT_EQ(placeholder.Showing(), nullptr);
+    EXPECT_EQ(GameController::AdsTimeCounter, 0.0f);
+    EXPECT_EQ(run.engine.GetTime().timeScale, 1.0);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 0);
+    run.engine.StepFrame();
+    EXPECT_EQ(run.Focused(dead), "NextTrack");
+    run.Press(Key::Enter);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 1);
+    run.ads->network.SetPresenter(nullptr);
 }
 
 TEST(MatchScreens, ThePauseScreenIsWorkedWithKeysAndAControllerAndRemembersItsFocus) {

@@ -1,13 +1,14 @@
 // MatchWorld: one run of the game for the scene tests — the content (the built-in assets, and the
 // generated pictures and songs when asked for), the stored settings in a folder of its own, the
 // engine on a headless platform, and the persistent services object as the entry scene leaves it
-// (recording advertisement and analytics sinks) with a session of the given songs at normal
-// difficulty. Members are declared in the order their teardown needs: the engine goes first.
+// (the whole advertisement path on our ad network, headless, with its analytics recorded; a
+// recording analytics sink) with a session of the given songs at normal difficulty. Members are declared in the order their teardown needs: the engine goes first.
 #pragma once
 
 #include "scenes/GamePlayScene.h"
 #include "scenes/MatchAssets.h"
 #include "scenes/ServicesObject.h"
+#include "../services/AdRig.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,7 @@
 #include "services/StoredSettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,10 +50,10 @@ struct MatchWorld {
     MatchDataAsset& match = CreateMatchAssets(store);
     ChartLibrary charts{resources, store};
     Templates templates{resources};
-    AdsRequestRecorder ads;
     AnalyticRecorder analytics;
     HeadlessPlatform platform;
     Engine engine{platform};
+    std::optional<AdRig> ads;
     GlobalDataManager* global = nullptr;
 
     MatchWorld(const Options& options, const std::vector<std::string>& songs)
@@ -63,7 +65,8 @@ struct MatchWorld {
         engine.GetApplication().persistentDataPath = data.Path().string();
         const ServicesObject services = CreateServicesObject(engine.GetSceneManager(), resources);
         global = services.globalData;
-        services.ads->SetSink(&ads);
+        ads.emplace(engine, resources, settings.get());
+        services.ads->Init();
         services.analytics->SetSink(&analytics);
         SessionData& session = global->SessionData();
         session.ClearSession();

@@ -46,7 +46,10 @@ struct ResultsPanelTest : ::testing::Test {
     TemporaryFolder folder{"results-panel"};
     std::unique_ptr<EntryProcess> run = std::make_unique<EntryProcess>(folder.Path());
 
-    void SetUp() override { run->settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1); }
+    void SetUp() override {
+        run->settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+        run->settings->SetInt("ads.consent", 0);
+    }
 
     // What the match does at the end of each song: the results recorded, the best kept, the song done.
     void FinishSong(const MatchResults& results) {

@@ -48,7 +48,10 @@ struct SettingsScreenTest : ::testing::Test {
     EntryProcess run{folder.Path()};
     Settings& settings = *run.settings;
 
-    void SetUp() override { settings.SetInt(std::string(StoredKeys::isFirstLaunch), 1); }
+    void SetUp() override {
+        settings.SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+        settings.SetInt("ads.consent", 0);
+    }
 
     // The entry screen, then the option panel's "Settings".
     void OpenSettings() {

@@ -36,7 +36,8 @@
 #include "menus/SongSelectionMenuMode.h"
 #include "menus/StoredKeys.h"
 #include "scenes/PlaceholderAd.h"
-#include "scenes/PlaceholderAdSink.h"
+#include "scenes/PlaceholderAdPresenter.h"
+#include "../services/AdRig.h"
 #include "scenes/ServicesObject.h"
 #include "services/StoredSettings.h"
 
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,8 @@ struct SongSelectionScreenTest : ::testing::Test {
     mutable Engine engine{platform};
     ScreenInput hands{platform, engine};
     ServicesObject services;
-    PlaceholderAdSink ads{engine.GetSceneManager(), store};
+    PlaceholderAdPresenter ads{engine.GetSceneManager(), store};
+    std::optional<test::AdRig> rig;
     std::vector<Played> played;
 
     // `fixture`: a folder of tests/fixtures/menus whose song list and catalogue replace the game's.
@@ -82,7 +85,10 @@ struct SongSelectionScreenTest : ::testing::Test {
         if (fixture) resources.AddRoot(std::filesystem::path(BOPPER_FIXTURES) / "menus" / fixture);
         resources.AddRoot(BOPPER_ASSETS);
         services = CreateServicesObject(engine.GetSceneManager(), resources);
-        services.ads->SetSink(&ads);
+        // Our network shows its ads as the placeholder advertisement; its videos load at once.
+        settings->SetInt("ads.latencyMs", 0);
+        rig.emplace(engine, resources, settings.get(), &ads);
+        services.ads->Init();
         RegisterEntryScene(engine.GetSceneManager(), {resources, store});
         // The match, stood in for: each load is recorded with the session it found.
         engine.GetSceneManager().RegisterScene("GamePlay", [this](Scene&) {
@@ -90,6 +96,7 @@ struct SongSelectionScreenTest : ::testing::Test {
             played.push_back({"GamePlay", s.Title, s.curSongName(), s.songMode, s.Mode});
         });
         settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+        settings->SetInt("ads.consent", 0);
     }
     void SetUp() override {
         // Kept for the whole process: each test starts from the top of the list.
@@ -288,19 +295,18 @@ TEST_F(SongSelectionScreenTest, AnAdvertisementLeftEarlyOrThatFailsGivesNothing)
         EXPECT_TRUE(Shown(CardPath("Encore") + "/PlayAds"));
     }
 
-    // A video that could not be shown, or one closed without its reward, changes nothing either.
-    AdsRequestRecorder recorder;
-    services.ads->SetSink(&recorder);
+    // A video that could not be shown (no network) changes nothing either.
+    engine.GetApplication().internetReachability = NetworkReachability::NotReachable;
     Click(CardPath("Encore") + "/PlayAds");
-    Click(CardPath("Encore") + "/PlayAds");
-    ASSERT_EQ(recorder.rewardVideos.size(), 2u);
-    recorder.rewardVideos[0].onFailed();
-    recorder.rewardVideos[1].onClosed();
+    engine.StepFrame();
+    EXPECT_EQ(Ad(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "VideoAdShowFailedEvent No internet connection"));
     Seconds(11.0);
     EXPECT_TRUE(played.empty());
     EXPECT_FALSE(services.globalData->GlobalData().SongIsUnlocked("Encore"));
     // Without any advertisement service the request is reported and the song stays locked.
-    services.ads->SetSink(nullptr);
+    engine.GetSceneManager().Destroy(rig->container->GetSceneObject());
+    engine.StepFrame();
     Click(CardPath("Encore") + "/PlayAds");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "IVideoAds service is not available"));
     EXPECT_TRUE(played.empty());

@@ -3,6 +3,7 @@
 // the stored or built-in document; a server that answers after the 10 s wait leaves this run on
 // the built-in lists and its answer stored for the next start; a broken answer is not stored; a
 // good one within the wait retitles this run's lists.
+#include "scenes/AdvertisingStart.h"
 #include "scenes/ServicesObject.h"
 
 #include "engine/core/Engine.h"
@@ -14,7 +15,6 @@
 #include "menus/EntryScene.h"
 #include "scenes/EntrySceneBuilder.h"
 #include "sdk/firebase/GoogleServiceChecker.h"
-#include "services/AdsSink.h"
 #include "services/StoredSettings.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,6 @@ struct GameRun {
     StoredSettings::Scope bound{*settings};
     Resources resources;
     AssetStore store;
-    AdsRequestRecorder ads;
     HeadlessPlatform platform;
     Engine engine{platform};
     ServicesObject services;
@@ -64,7 +63,7 @@ struct GameRun {
         engine.GetApplication().internetReachability =
             reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
         services = CreateGameServices(engine.GetSceneManager(), resources, *settings);
-        services.ads->SetSink(&ads);
+        PrepareAdNetwork(engine, settings.get(), nullptr);
         if (menus) {
             RegisterEntryScene(engine.GetSceneManager(), {resources, store});
             engine.GetSceneManager().RegisterScene("GamePlay", [](Scene&) {});

@@ -70,11 +70,14 @@ void FocusScope::OnDisable() {
 
 bool FocusScope::TakesKeys() const {
     if (!IsActiveAndEnabled()) return false;
+    // The last shown of those with the highest priority.
+    const FocusScope* taker = nullptr;
     const std::vector<const FocusScope*>& shown = Shown();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (&(*it)->GetEngine() == &GetEngine()) return *it == this;
+        if (&(*it)->GetEngine() != &GetEngine()) continue;
+        if (!taker || (*it)->priority > taker->priority) taker = *it;
     }
-    return false;
+    return taker == this;
 }
 
 Component* FocusScope::Focused() const { return FocusValid() ? _focused : nullptr; }

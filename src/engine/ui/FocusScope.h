@@ -4,7 +4,9 @@
 // (FocusNavigation); Enter or a controller's A presses the focused one; Escape or B presses the
 // screen's cancel button. Presses act when the key is let go, and only for a key that went down
 // while the screen was already showing, so the key that opened a screen (Escape pausing a match)
-// does not also press something on it. Only the screen shown last, of those showing, takes keys.
+// does not also press something on it. Only the screen shown last, of those showing, takes keys —
+// of those with the highest `priority`: an overlay that must keep the keys (a full-screen
+// advertisement) stays on top of screens that open under it.
 // The screen remembers its focus while hidden and takes it back when shown, as long as that
 // element can still be clicked; otherwise the focus goes to `firstSelected`, else to the first
 // selectable element in hierarchy order. Mouse and touch clicks are left to the input module.
@@ -43,6 +45,8 @@ public:
     float highlightPadding = 10.0f;
     Button* cancelButton = nullptr;
     Component* firstSelected = nullptr;
+    // Screens of a higher priority take the keys over those shown after them; 0 for most.
+    int priority = 0;
 
     ListenerList<void(Component&)> onFocusChanged;
 

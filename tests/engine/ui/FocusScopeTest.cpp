@@ -264,6 +264,27 @@ TEST_F(FocusScopeTest, OnlyTheScreenShownLastTakesKeys) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Resume"}));
 }
 
+// An overlay of a higher priority keeps the keys while a screen opens under it.
+TEST_F(FocusScopeTest, AScreenOfHigherPriorityKeepsTheKeysOverOneShownAfterIt) {
+    scope.priority = 1;
+    SceneObject& dialog = scenes.CreateObject("Dialog", &canvasObject);
+    Place(dialog, {960, 540}, {600, 400});
+    SceneObject& ok = scenes.CreateObject("Ok", &dialog);
+    Place(ok, {300, 200}, {200, 80});
+    ok.AddComponent<Button>().onClick.Add(Delegate<void()>::FromCallable(this, "ok", [this] { clicks.push_back("Ok"); }));
+    FocusScope& dialogScope = dialog.AddComponent<FocusScope>();
+    engine.StepFrame();
+    EXPECT_TRUE(scope.TakesKeys());
+    EXPECT_FALSE(dialogScope.TakesKeys());
+    Key(Key::Enter);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Resume"}));
+    screen.SetActive(false);
+    EXPECT_TRUE(dialogScope.TakesKeys());
+    engine.StepFrame();
+    Key(Key::Enter);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Resume", "Ok"}));
+}
+
 // A list that scrolls follows the focus: every landing on another element is published once,
 // however it got there, and a focus that stays where it was publishes nothing.
 TEST_F(FocusScopeTest, EveryNewFocusIsPublishedOnce) {

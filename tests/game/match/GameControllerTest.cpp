@@ -11,12 +11,14 @@
 #include "menus/DevTool.h"
 #include "scenes/MatchAssets.h"
 #include "services/AdsService.h"
+#include "../../services/AdRig.h"
 #include "services/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace bopper {
 namespace {
@@ -34,7 +36,7 @@ struct DefeatButtons : ::testing::Test {
     Engine engine{platform};
     AssetStore store;
     MatchDataAsset& match = CreateMatchAssets(store);
-    AdsRequestRecorder recorder;
+    Resources resources;
     AdsService* ads = nullptr;
     SceneObject* home = nullptr;
     GameController* game = nullptr;
@@ -42,6 +44,7 @@ struct DefeatButtons : ::testing::Test {
     void SetUp() override {
         SceneManager& scenes = engine.GetSceneManager();
         ads = &scenes.CreateObject("Services").AddComponent<AdsService>();
+        resources.AddRoot(BOPPER_ASSETS);
         home = &scenes.CreateObject("NextTrackHome");
         home->SetActive(false);
         SceneObject& flow = scenes.CreateObject("MatchFlow");
@@ -57,23 +60,38 @@ struct DefeatButtons : ::testing::Test {
 };
 
 TEST_F(DefeatButtons, NextTrackRetriesAfterTheVideoAndOtherwiseShowsTheHomeButton) {
+    // The whole path: the units in a container and our network, headless (a shown video plays to
+    // its end by itself).
+    test::AdRig rig(engine, resources, settings.get());
+    ads->Init();
+    engine.RunFrames(kFps);  // the first video has loaded
     enum class Outcome { Watched, Failed, Closed };
     for (Outcome outcome : {Outcome::Watched, Outcome::Failed, Outcome::Closed}) {
         SCOPED_TRACE(static_cast<int>(outcome));
         home->SetActive(false);
-        recorder.rewardVideos.clear();
         log.Clear();
-        ads->SetSink(&recorder);
+        if (outcome == Outcome::Failed) engine.GetApplication().internetReachability = NetworkReachability::NotReachable;
         game->OnClickNextTrack();
-        ASSERT_EQ(recorder.rewardVideos.size(), 1u);
-        EXPECT_FALSE(home->IsActiveSelf()) << "hidden while the video may still come";
-        const auto& request = recorder.rewardVideos[0];
-        if (outcome == Outcome::Watched) request.onWatched();
-        if (outcome == Outcome::Failed) request.onFailed();
-        if (outcome == Outcome::Closed) request.onClosed();
-        EXPECT_EQ(home->IsActiveSelf(), outcome != Outcome::Watched);
+        if (outcome == Outcome::Failed) engine.StepFrame();  // the network's answer comes in the next frame
+        if (outcome == Outcome::Watched) {
+            EXPECT_FALSE(home->IsActiveSelf()) << "hidden while the video may still come";
+            engine.RunFrames(static_cast<int>(AdNetwork::kRewardedSeconds * kFps) + 4);
+        }
+        if (outcome == Outcome::Closed) {
+            engine.StepFrame();
+            EXPECT_FALSE(home->IsActiveSelf());
+            ASSERT_NE(rig.network.Showing(), nullptr);
+            rig.network.CloseShowing();
+            engine.StepFrame();
+        }
+        // Watched, the video also closes: the retry's scene load takes the screen away at the end of the frame.
+        if (outcome != Outcome::Watched) {
+            EXPECT_TRUE(home->IsActiveSelf());
+        }
         EXPECT_EQ(log.Contains(LogLevel::Log, "[GameController] | LoadScene | no scene GamePlay in this build; the run ends"),
                   outcome == Outcome::Watched);
+        engine.GetApplication().internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+        engine.RunFrames(2 * kFps);  // the next video loads
     }
 }
 
@@ -85,11 +103,13 @@ TEST_F(DefeatButtons, NextTrackWithoutAVideoBackEndOrInDebugNeverStrandsThePlaye
 
     // The developer flag: a retry without any video.
     home->SetActive(false);
-    ads->SetSink(&recorder);
+    test::AdRig rig(engine, resources, settings.get());
+    ads->Init();
     DevTool::SetIsDebug(true);
     game->OnClickNextTrack();
     DevTool::SetIsDebug(false);
-    EXPECT_TRUE(recorder.rewardVideos.empty());
+    engine.RunFrames(kFps);
+    EXPECT_EQ(test::AdRig::Count("videoads_show_ready"), 0);
     EXPECT_FALSE(home->IsActiveSelf());
     EXPECT_TRUE(log.Contains(LogLevel::Log, "[GameController] | LoadScene | no scene GamePlay in this build; the run ends"));
 }
