@@ -29,6 +29,8 @@ int FuzzErrorResponse(const std::uint8_t* data, std::size_t size);
 int FuzzServiceConfigurations(const std::uint8_t* data, std::size_t size);
 // A downloaded sound file decoded from memory.
 int FuzzAudioBytes(const std::uint8_t* data, std::size_t size);
+// A tab-separated table read by every cell reader, as records and as typed one-line reads.
+int FuzzTsv(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -46,6 +48,7 @@ inline constexpr Target kTargets[] = {
     {"error_response", FuzzErrorResponse},
     {"service_configurations", FuzzServiceConfigurations},
     {"audio_bytes", FuzzAudioBytes},
+    {"tsv", FuzzTsv},
 };
 
 }  // namespace bopper::fuzz

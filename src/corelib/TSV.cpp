@@ -86,7 +86,9 @@ bool TSV::Lines::Next() {
     for (int i = _pos; i < _end; ++i) {
         const char c = src[static_cast<std::size_t>(i)];
         const bool last = i == _end - 1;
-        const bool isSeparator = c == _separator;
+        // The range's terminator (the character at `ed`) only ends the range, whatever it is: a
+        // separator there opens no cell beyond the range.
+        const bool isSeparator = c == _separator && !(last && !_edBeyond);
         const bool isBreak = c == CR || c == LF;
         if (!isSeparator && !isBreak && !last) continue;
         // At the text's final character (no terminator after it) the character is the cell's.

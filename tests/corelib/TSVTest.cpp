@@ -101,6 +101,16 @@ TEST(TSVTokenize, ASubRangeEndsAtItsTerminator) {
     EXPECT_THAT(items, ElementsAre("1", "2", "3"));
 }
 
+TEST(TSVTokenize, ASeparatorAsTheRangesTerminatorOpensNoCell) {
+    // The comma at 3 ends the range [0, 3]; no empty cell appears beyond it.
+    std::vector<std::string> items;
+    for (const auto& line : TSV::Tokenize("a,b,c", 0, 3, ',')) {
+        for (int k = 0; k < line.nTokens; ++k) items.emplace_back(line.Cell(k));
+        EXPECT_EQ(line.ReadLine(), "a,b");
+    }
+    EXPECT_THAT(items, ElementsAre("a", "b"));
+}
+
 TEST(TSVTokenize, AStartAtOrBeyondTheEndGivesNothing) {
     int lines = 0;
     for (const auto& line : TSV::Tokenize("abc", 3, 10, TSV::TAB)) lines += line.nTokens >= 0;
