@@ -78,7 +78,8 @@ void BM_TsvTokenizeOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
-// The floor: lines and tabs found with string_view::find, cells touched, nothing parsed.
+// The floor: lines found with string_view::find('\n') (a CR before it dropped) and tabs with
+// find('\t'), cells touched, nothing parsed.
 void BM_TsvPlainSplit(benchmark::State& state) {
     const std::string& text = Table(static_cast<int>(state.range(0)));
     const std::string_view all(text);
@@ -87,9 +88,10 @@ void BM_TsvPlainSplit(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t pos = 0;
         while (pos < all.size()) {
-            std::size_t eol = all.find_first_of("\r\n", pos);
+            std::size_t eol = all.find('\n', pos);
             if (eol == std::string_view::npos) eol = all.size();
-            const std::string_view line = all.substr(pos, eol - pos);
+            std::string_view line = all.substr(pos, eol - pos);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             std::size_t cell = 0;
             while (true) {
                 const std::size_t tab = line.find('\t', cell);
@@ -98,8 +100,7 @@ void BM_TsvPlainSplit(benchmark::State& state) {
                 if (tab == std::string_view::npos) break;
                 cell = tab + 1;
             }
-            pos = all.find_first_not_of("\r\n", eol);
-            if (pos == std::string_view::npos) break;
+            pos = eol + 1;
         }
     }
     benchmark::DoNotOptimize(cells);

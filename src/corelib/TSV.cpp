@@ -43,6 +43,8 @@ void TSV::Lines::GiveScratch(std::vector<Token>&& tokens) {
 TSV::Lines::Lines(std::string_view tsv, int st, int ed, char separator, std::vector<Token> tokens)
     : _separator(separator) {
     _line.tokens = std::move(tokens);
+    _stops[static_cast<unsigned char>(CR)] = _stops[static_cast<unsigned char>(LF)] =
+        _stops[static_cast<unsigned char>(separator)] = true;
     if (tsv.empty()) {
         bopper::Log::Warning("Invalid TSV - should not be null or empty!");
         return;
@@ -83,9 +85,12 @@ bool TSV::Lines::Next() {
     _line.stCharIdx = _pos;
     int k = 0;
     StartCell(0, _pos);
+    const int lastPos = _end - 1;
     for (int i = _pos; i < _end; ++i) {
+        // Plain characters are passed over with one table look-up each.
+        while (i < lastPos && !_stops[static_cast<unsigned char>(src[static_cast<std::size_t>(i)])]) ++i;
         const char c = src[static_cast<std::size_t>(i)];
-        const bool last = i == _end - 1;
+        const bool last = i == lastPos;
         // The range's terminator (the character at `ed`) only ends the range, whatever it is: a
         // separator there opens no cell beyond the range.
         const bool isSeparator = c == _separator && !(last && !_edBeyond);

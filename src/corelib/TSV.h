@@ -15,6 +15,7 @@
 #include "engine/reflect/RawValue.h"
 #include "engine/render/Vector2.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -231,6 +232,7 @@ private:
     bool _started = false;
     bool _done = true;
     char _separator = TAB;
+    std::array<bool, 256> _stops{};  // the characters that end a cell: CR, LF, the separator
 };
 
 // A sample record: a float, an int, a text, a pair of floats and an enumeration, one per cell.
