@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 namespace com::vellum {
+
+static_assert(TSV::TSVLineInfo::NUMBER_STYLE == NumberSyntax::Any);
+
 namespace {
 
 using Line = TSV::TSVLineInfo;
