@@ -31,6 +31,10 @@ int FuzzServiceConfigurations(const std::uint8_t* data, std::size_t size);
 int FuzzAudioBytes(const std::uint8_t* data, std::size_t size);
 // The location service's reply, read and logged as the lookup does.
 int FuzzLocationReply(const std::uint8_t* data, std::size_t size);
+// A tab-separated table read by every cell reader, as records and as typed one-line reads.
+int FuzzTsv(const std::uint8_t* data, std::size_t size);
+// Key-value configuration text read into a configuration asset of every readable asset kind.
+int FuzzConfigAsset(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -49,6 +53,8 @@ inline constexpr Target kTargets[] = {
     {"service_configurations", FuzzServiceConfigurations},
     {"audio_bytes", FuzzAudioBytes},
     {"location_reply", FuzzLocationReply},
+    {"tsv", FuzzTsv},
+    {"config_asset", FuzzConfigAsset},
 };
 
 }  // namespace bopper::fuzz

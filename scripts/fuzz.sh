@@ -5,13 +5,13 @@
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
 # Targets: chart match simulation_inputs templates remote_config variables settings error_response
-# service_configurations audio_bytes location_reply.
+# service_configurations audio_bytes location_reply tsv config_asset.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations
-  audio_bytes location_reply)
+  audio_bytes location_reply tsv config_asset)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -97,6 +97,12 @@ for t in "${targets[@]}"; do
       seed_text "$t" '{"location":{"country":"France"}}'
       seed_text "$t" '{"location":{"country":null}}'
       seed_text "$t" '<html>\x1b[31mBad Gateway</html>\n' ;;
+    tsv)
+      seed "$t" tests/fixtures/tsv/*
+      seed_text "$t" 'a\tb\r\n\r\n1,000\t12.0\t-1.5e3\tT\t#FF8800\tTSV2\t1,2,3\n' ;;
+    config_asset)
+      seed "$t" tests/fixtures/config/*
+      seed_text "$t" 'count\t3\r\nspeed\t1.5\r\nflag\tTRUE\r\ntitle\t A title \r\nwaves\t[1,2,3]\r\nnames\t["a","b"]\r\n' ;;
   esac
   dict=()
   case $t in chart|match|templates|remote_config|variables|error_response|service_configurations|location_reply) dict=(-dict="$PWD/fuzz/json.dict") ;; esac

@@ -5,6 +5,7 @@
 #include "variables/VEvent.h"
 
 #include <exception>
+#include <unordered_set>
 
 namespace ember::va2 {
 
@@ -15,6 +16,47 @@ const std::map<bopper::reflect::FieldType, std::string>& VUtils::TypeAssetTMap()
         {FieldType::Int, "IntAsset"},       {FieldType::String, "StringAsset"},
     };
     return map;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+    auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::size_t st = 0, ed = s.size();
+    while (st < ed && white(s[st])) ++st;
+    while (ed > st && white(s[ed - 1])) --ed;
+    return s.substr(st, ed - st);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> VUtils::ReadKJson(std::string_view kjson, char delimiter) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::unordered_set<std::string> keys;
+    std::string key, value;
+    bool valueMode = false;
+    auto endEntry = [&] {
+        std::string k = Trimmed(key);
+        if (keys.insert(k).second) entries.emplace_back(std::move(k), Trimmed(value));
+        key.clear();
+        value.clear();
+        valueMode = false;
+    };
+    for (std::size_t i = 0; i < kjson.size(); ++i) {
+        const char c = kjson[i];
+        if (c == EOL) {
+            endEntry();
+            continue;
+        }
+        if (!valueMode) {
+            if (c == delimiter) valueMode = true;
+            else key += c;
+        } else if (c != delimiter) {
+            value += c;
+        }
+        if (i + 1 == kjson.size()) endEntry();  // the last line needs no line break
+    }
+    return entries;
 }
 
 void VUtils::SafeTrigger(VEvent* evt) {

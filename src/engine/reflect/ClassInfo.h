@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace bopper::reflect {
@@ -58,6 +59,7 @@ template <class C>
 struct FieldInfo {
     std::string name;
     FieldType type;
+    std::type_index valueType = typeid(void);  // the member's own type (readers that need more than `type`)
     std::function<RawValue(const C&)> get;
     std::function<void(C&, const RawValue&)> set;  // ConversionError on a value of the wrong type
     std::function<void(const nlohmann::json&, C&)> read;  // JsonError on a value of the wrong type
@@ -241,6 +243,7 @@ FieldInfo<C> Field(std::string name, M C::*member) {
     FieldInfo<C> f;
     f.name = std::move(name);
     f.type = FieldTypeOf<M>();
+    f.valueType = typeid(M);
     f.read = [member](const nlohmann::json& j, C& c) { ReadValue(j, c.*member); };
     f.write = [member](const C& c, nlohmann::json& j) { WriteValue(c.*member, j); };
     if constexpr (FieldTypeOf<M>() != FieldType::Other || std::is_enum_v<M> || IsSharedPtr<M>::value) {
