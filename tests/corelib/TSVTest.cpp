@@ -232,8 +232,9 @@ struct FloatCase {
 class ReadDoubleTest : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(ReadDoubleTest, ReadsTheNumberSyntaxCultureIndependently) {
-    const std::string text = GetParam().cell;
-    for (const auto& line : TSV::Tokenize(text.empty() ? std::string("\t") : text)) {
+    // An empty cell needs a line to stand in; the text lives while its lines are read.
+    const std::string text = *GetParam().cell ? GetParam().cell : "\t";
+    for (const auto& line : TSV::Tokenize(text)) {
         EXPECT_EQ(line.ReadDouble(0, -99), GetParam().expected) << GetParam().cell;
         EXPECT_EQ(line.ReadFloat(0, -99), static_cast<float>(GetParam().expected)) << GetParam().cell;
     }

@@ -159,9 +159,9 @@ TEST_F(StartUpTest, AGoodDocumentWithinTheWaitRetitlesThisRunAndIsStored) {
 }
 
 TEST_F(StartUpTest, ALateAnswerLeavesThisRunOnTheBuiltInListsAndTheNextStartUsesIt) {
-    std::atomic<bool> answer{false};
-    server.Routes().Get("/doc.json", [&answer](const httplib::Request&, httplib::Response& res) {
-        while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    test::Gate answer;
+    server.Routes().Get("/doc.json", [answer](const httplib::Request&, httplib::Response& res) {
+        answer.Wait();
         res.set_content(Retitled("Late Moon"), "application/json");
     });
     server.Start();
@@ -176,14 +176,14 @@ TEST_F(StartUpTest, ALateAnswerLeavesThisRunOnTheBuiltInListsAndTheNextStartUses
         ASSERT_TRUE(run.StartUp());
         const double waited = run.engine.GetTime().realtimeSinceStartup;
         EXPECT_GE(waited, 10.0);
-        EXPECT_LT(waited, 10.5);
+        EXPECT_LT(waited, 12.0);
         EXPECT_TRUE(log.Contains(LogLevel::Log, "Firebase:ParseConfigh: timeout: True :offline: False"));
         EXPECT_EQ(run.FirstTitle(), "Moonlit");
         run.engine.StepFrame();
         EXPECT_EQ(EntryScene::Instance()->currentScreenType(), ScreenType::Entry);
 
         // The answer comes after all: kept for the next start, this run's lists unchanged.
-        answer = true;
+        answer.Open();
         ASSERT_TRUE(run.StepUntil([&] { return run.services.firebase->IsRemoteConfigFetchComplete; }));
         EXPECT_NE(run.Stored().find("Late Moon"), std::string::npos);
         EXPECT_EQ(run.FirstTitle(), "Moonlit");

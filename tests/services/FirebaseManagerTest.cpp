@@ -268,24 +268,25 @@ TEST_F(FirebaseFetchTest, EveryWayAFetchEndsHasItsLineAndChangesNothingStored) {
 }
 
 TEST_F(FirebaseFetchTest, AFetchThatEndsWhileALaterOneIsInFlightFindsItPending) {
+    // The manager's request is answered only once the later one has been asked for, and the later
+    // one only when the test ends, so the order does not depend on how the two race.
     std::atomic<int> requests{0};
-    std::atomic<bool> release{false};
     test::LoopbackServer server;
-    server.Routes().Get("/doc.json", [&](const httplib::Request&, httplib::Response& res) {
-        if (++requests > 1)
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // After the server: the gates open (at the latest when they go) before it stops.
+    test::Gate answerFirst, release;
+    server.Routes().Get("/doc.json", [&requests, answerFirst, release](const httplib::Request&, httplib::Response& res) {
+        (++requests == 1 ? answerFirst : release).Wait();
         res.set_content(R"({"songs":["Fresh"]})", "application/json");
     });
     server.Start();
     settings->Override("remoteConfig.url", server.Url("/doc.json"));
     firebase.Init();
-    // The manager's fetch goes out in the frame that finds the analytics up; a later one follows.
-    ASSERT_TRUE(test::StepUntil(engine, [this] { return firebase.IsFirebaseAnalyticInitSuccess; }, 100));
+    ASSERT_TRUE(test::StepUntil(engine, [&] { return requests == 1; }, 5000));
     backend->FetchAsync(std::chrono::seconds(0), {});
+    answerFirst.Open();
     ASSERT_TRUE(test::StepUntil(engine, [this] { return firebase.IsRemoteConfigFetchOver(); }, 5000));
     EXPECT_TRUE(log.Contains(LogLevel::Log, "[RemoteConfig] [RemoteConfig] Latest Fetch call still pending."));
     EXPECT_FALSE(firebase.IsRemoteConfigFetchComplete);
-    release = true;
 }
 
 }  // namespace fetching

@@ -78,21 +78,9 @@ bopper::Routine IronSourceInterstitial::ShowRoutine(std::optional<std::string> p
     Log("[Interstitial] LogEventFullAdsShowReady");
     Report<&IAdsAnalytics::LogEventFullAdsShowReady>();
     bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
-    const double start = GetTime().time;
     if (!network.IsInterstitialReady()) network.LoadInterstitial();
     std::string error;
-    while (!network.IsInterstitialReady()) {
-        const bopper::NetworkReachability reachability = GetEngine().GetApplication().internetReachability;
-        if (reachability == bopper::NetworkReachability::NotReachable) {
-            error = AdUnitSupport::ReachabilityName(reachability);
-            break;
-        }
-        if (GetTime().time - start > kShowWaitSeconds) {
-            error = "Timeout";
-            break;
-        }
-        co_await bopper::NextFrame{};
-    }
+    co_await AdUnitSupport::WaitForAd(*this, [&network] { return network.IsInterstitialReady(); }, kShowWaitSeconds, error);
     Showing = false;
     if (network.IsInterstitialReady()) {
         if (placementName)

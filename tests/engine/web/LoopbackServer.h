@@ -14,6 +14,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -117,6 +118,29 @@ inline int UnusedPort() {
 
 // Steps frames until `done()` or the frame limit; a short real pause between frames lets the
 // server's thread answer. True when done.
+// A wait of a server's handler that the test opens. Copies share one state (the handler keeps a
+// copy), and the test's own gate opens when it goes out of scope, so a failed assertion never
+// leaves a handler waiting and the server's stop waiting for the handler.
+class Gate {
+public:
+    Gate() = default;
+    Gate(const Gate& other) : _open(other._open), _owner(false) {}
+    Gate& operator=(const Gate&) = delete;
+    ~Gate() {
+        if (_owner) Open();
+    }
+    void Open() const { *_open = true; }
+    bool IsOpen() const { return *_open; }
+    // In the handler: until the test opens the gate.
+    void Wait() const {
+        while (!*_open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> _open = std::make_shared<std::atomic<bool>>(false);
+    bool _owner = true;
+};
+
 inline bool StepUntil(Engine& engine, const std::function<bool()>& done, int maxFrames = 20'000) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;

@@ -172,9 +172,9 @@ TEST_F(RemoteConfigBackendTest, AServerThatThrottlesIsNotAskedAgainUntilTheThrot
 }
 
 TEST_F(RemoteConfigBackendTest, TheStatusIsTheLatestFetchsPendingWhileItIsInFlight) {
-    std::atomic<bool> release{false};
-    server.Routes().Get("/slow.json", [&](const httplib::Request&, httplib::Response& res) {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bopper::test::Gate release;
+    server.Routes().Get("/slow.json", [release](const httplib::Request&, httplib::Response& res) {
+        release.Wait();
         res.set_content(R"({"slow": 1})", "application/json");
     });
     body = R"({"fast": 1})";
@@ -184,7 +184,7 @@ TEST_F(RemoteConfigBackendTest, TheStatusIsTheLatestFetchsPendingWhileItIsInFlig
     backend.FetchAsync(std::chrono::seconds(0), [&](TaskStatus s) { second = s; });
     ASSERT_TRUE(run.StepUntil([&] { return first.has_value(); }));
     EXPECT_EQ(backend.Info().lastFetchStatus, LastFetchStatus::Pending);
-    release = true;
+    release.Open();
     ASSERT_TRUE(run.StepUntil([&] { return second.has_value(); }));
     EXPECT_EQ(backend.Info().lastFetchStatus, LastFetchStatus::Success);
     Activate();
