@@ -29,6 +29,11 @@ void AdUnitSupport::Write(std::string_view s, bopper::LogLevel type) {
 
 IAdsAnalytics* AdUnitSupport::Analytics() { return Bootstrap::GetService<IAdsAnalytics>(); }
 
+bool AdUnitSupport::ServiceAvailable() {
+    const IronSourceService* service = Bootstrap::GetService<IronSourceService>();
+    return service && service->GetStatus() == ServiceStatus::Available;
+}
+
 const char* AdUnitSupport::ReachabilityName(bopper::NetworkReachability reachability) {
     switch (reachability) {
         case bopper::NetworkReachability::NotReachable: return "NotReachable";

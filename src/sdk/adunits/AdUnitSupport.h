@@ -32,8 +32,17 @@ class AdUnitSupport {
 public:
     // Through the registered IDebug; without one, the SDK's own log.
     static void Write(std::string_view s, bopper::LogLevel type);
+    // A plain log line, through Write.
+    static void Log(std::string_view s) { Write(s, bopper::LogLevel::Log); }
     // The registered advertising analytics front; null when there is none (the event is then not sent).
     static IAdsAnalytics* Analytics();
+    // One advertising event, through the registered front when there is one: Report<&IAdsAnalytics::LogEventFullAdsShow>().
+    template <auto Operation>
+    static void Report() {
+        if (IAdsAnalytics* analytics = Analytics()) (analytics->*Operation)();
+    }
+    // True when the network's starting service is up.
+    static bool ServiceAvailable();
 
     template <class... A>
     static void Raise(const bopper::ListenerList<void(A...)>& event, const std::remove_cvref_t<A>&... args) {

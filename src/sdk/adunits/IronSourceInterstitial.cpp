@@ -8,23 +8,6 @@
 #include "vendor/ads/AdNetwork.h"
 
 namespace Corvane::QuorumSDK::Core::AdUnits {
-namespace {
-
-using bopper::LogLevel;
-
-void Log(std::string_view s) { AdUnitSupport::Write(s, LogLevel::Log); }
-
-template <auto Operation>
-void Report() {
-    if (IAdsAnalytics* analytics = AdUnitSupport::Analytics()) (analytics->*Operation)();
-}
-
-bool ServiceAvailable() {
-    const IronSourceService* service = Bootstrap::GetService<IronSourceService>();
-    return service && service->GetStatus() == ServiceStatus::Available;
-}
-
-}  // namespace
 
 AdsContext* IronSourceInterstitial::Context() const { return Bootstrap::GetService<AdsContext>(); }
 
@@ -58,9 +41,9 @@ void IronSourceInterstitial::OnDisable() {
 void IronSourceInterstitial::LoadInterstitial() { StartRoutine(LoadRoutine()); }
 
 bopper::Routine IronSourceInterstitial::LoadRoutine() {
-    Log("LogEventFullAdsRequest");
-    Report<&IAdsAnalytics::LogEventFullAdsRequest>();
-    while (!ServiceAvailable()) co_await bopper::NextFrame{};
+    AdUnitSupport::Log("LogEventFullAdsRequest");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsRequest>();
+    while (!AdUnitSupport::ServiceAvailable()) co_await bopper::NextFrame{};
     bopper::AdNetwork::For(GetEngine()).LoadInterstitial();
 }
 
@@ -75,8 +58,8 @@ void IronSourceInterstitial::ShowInterstitial(std::string_view placementName) {
 }
 
 bopper::Routine IronSourceInterstitial::ShowRoutine(std::optional<std::string> placementName) {
-    Log("[Interstitial] LogEventFullAdsShowReady");
-    Report<&IAdsAnalytics::LogEventFullAdsShowReady>();
+    AdUnitSupport::Log("[Interstitial] LogEventFullAdsShowReady");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsShowReady>();
     bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
     if (!network.IsInterstitialReady()) network.LoadInterstitial();
     std::string error;
@@ -88,53 +71,53 @@ bopper::Routine IronSourceInterstitial::ShowRoutine(std::optional<std::string> p
         else
             network.ShowInterstitial();
     } else if (!error.empty()) {
-        Log("[Interstitial] LogEventFullAdsRequestFailed");
-        Report<&IAdsAnalytics::LogEventFullAdsRequestFailed>();
+        AdUnitSupport::Log("[Interstitial] LogEventFullAdsRequestFailed");
+        AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsRequestFailed>();
         AdUnitSupport::Raise(_onInterstitialAdLoadFailedEvent, error);
     }
 }
 
 void IronSourceInterstitial::InterstitialAdReadyEvent() {
     AdUnitSupport::Raise(_onInterstitialAdReadyEvent);
-    Log("[Interstitial] LogEventFullAdsRequestSuccess");
-    Report<&IAdsAnalytics::LogEventFullAdsRequestSuccess>();
+    AdUnitSupport::Log("[Interstitial] LogEventFullAdsRequestSuccess");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsRequestSuccess>();
 }
 
 void IronSourceInterstitial::InterstitialAdLoadFailedEvent(const bopper::AdNetworkError& error) {
-    Log("[Interstitial] LogEventFullAdsRequest");
-    Report<&IAdsAnalytics::LogEventFullAdsRequestFailed>();
+    AdUnitSupport::Log("[Interstitial] LogEventFullAdsRequest");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsRequestFailed>();
     AdUnitSupport::Raise(_onInterstitialAdLoadFailedEvent, error.description);
 }
 
 void IronSourceInterstitial::InterstitialAdShowSucceededEvent() {
     AdUnitSupport::Raise(_onInterstitialAdShowSucceededEvent);
-    Log("LogEventFullAdsShow");
-    Report<&IAdsAnalytics::LogEventFullAdsShow>();
+    AdUnitSupport::Log("LogEventFullAdsShow");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsShow>();
 }
 
 void IronSourceInterstitial::InterstitialAdShowFailedEvent(const bopper::AdNetworkError& error) {
     AdUnitSupport::ResumeGame(*this, pause);
     if (error.code == bopper::AdNetworkError::kNoAdsToShow) {
-        Log("[Interstitial] LogEventFullAdsShowNotReady");
-        Report<&IAdsAnalytics::LogEventFullAdsShowNotReady>();
+        AdUnitSupport::Log("[Interstitial] LogEventFullAdsShowNotReady");
+        AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsShowNotReady>();
     } else {
-        Log("[Interstitial] LogEventFullAdsShowFailed");
-        Report<&IAdsAnalytics::LogEventFullAdsShowFailed>();
+        AdUnitSupport::Log("[Interstitial] LogEventFullAdsShowFailed");
+        AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsShowFailed>();
     }
     AdUnitSupport::Raise(_onInterstitialAdShowFailedEvent, error.description);
 }
 
 void IronSourceInterstitial::InterstitialAdClickedEvent() {
-    Log("[Interstitial] LogEventFullAdsClick");
-    Report<&IAdsAnalytics::LogEventFullAdsClick>();
+    AdUnitSupport::Log("[Interstitial] LogEventFullAdsClick");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsClick>();
 }
 
 void IronSourceInterstitial::InterstitialAdOpenedEvent() { AdUnitSupport::PauseGame(*this, pause); }
 
 void IronSourceInterstitial::InterstitialAdClosedEvent() {
     AdUnitSupport::ResumeGame(*this, pause);
-    Log("[Interstitial] LogEventFullAdsFinish");
-    Report<&IAdsAnalytics::LogEventFullAdsFinish>();
+    AdUnitSupport::Log("[Interstitial] LogEventFullAdsFinish");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsFinish>();
     AdUnitSupport::Raise(_onInterstitialAdClosedEvent);
 }
 

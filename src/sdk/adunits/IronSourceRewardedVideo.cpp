@@ -7,18 +7,6 @@
 #include "vendor/ads/AdNetwork.h"
 
 namespace Corvane::QuorumSDK::Core::AdUnits {
-namespace {
-
-using bopper::LogLevel;
-
-void Log(std::string_view s) { AdUnitSupport::Write(s, LogLevel::Log); }
-
-template <auto Operation>
-void Report() {
-    if (IAdsAnalytics* analytics = AdUnitSupport::Analytics()) (analytics->*Operation)();
-}
-
-}  // namespace
 
 AdsContext* IronSourceRewardedVideo::Context() const { return Bootstrap::GetService<AdsContext>(); }
 
@@ -69,8 +57,8 @@ void IronSourceRewardedVideo::ShowRewardedVideo() {
 void IronSourceRewardedVideo::ShowRewardedVideo(const AdPlacement&) { ShowRewardedVideo(); }
 
 bopper::Routine IronSourceRewardedVideo::ShowRoutine() {
-    Log("[VideoAds] LogEventVideoAdsShowReady");
-    Report<&IAdsAnalytics::LogEventVideoAdsShowReady>();
+    AdUnitSupport::Log("[VideoAds] LogEventVideoAdsShowReady");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsShowReady>();
     std::string error;
     co_await AdUnitSupport::WaitForAd(*this, [this] { return _rewardedVideoAvailability; }, kShowWaitSeconds, error);
     Showing = false;
@@ -79,14 +67,14 @@ bopper::Routine IronSourceRewardedVideo::ShowRoutine() {
         network.ShowRewardedVideo();
         co_return;
     }
-    Log("[VideoAds] LogEventVideoAdsShowNotReady");
-    Report<&IAdsAnalytics::LogEventVideoAdsShowNotReady>();
+    AdUnitSupport::Log("[VideoAds] LogEventVideoAdsShowNotReady");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsShowNotReady>();
     AdUnitSupport::Raise(_onVideoAdShowFailedEvent, error);
 }
 
 void IronSourceRewardedVideo::RewardedVideoAdOpenedEvent() {
-    Log("[VideoAds] LogEventVideoAdsShow");
-    Report<&IAdsAnalytics::LogEventVideoAdsShow>();
+    AdUnitSupport::Log("[VideoAds] LogEventVideoAdsShow");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsShow>();
     AdUnitSupport::Raise(_onVideoAdsOpenedEvent);
     AdUnitSupport::PauseGame(*this, pause);
 }
@@ -98,31 +86,31 @@ void IronSourceRewardedVideo::RewardedVideoAdClosedEvent() {
 
 void IronSourceRewardedVideo::RewardedVideoAvailabilityChangedEvent(bool available) {
     _rewardedVideoAvailability = available;
-    Log(std::string("IronSourceRewardedVideo: RewardedVideoAvailabilityChangedEvent: ") + (available ? "True" : "False"));
+    AdUnitSupport::Log(std::string("IronSourceRewardedVideo: RewardedVideoAvailabilityChangedEvent: ") + (available ? "True" : "False"));
 }
 
-void IronSourceRewardedVideo::RewardedVideoAdStartedEvent() { Log("IronSourceRewardedVideo: RewardedVideoAdStartedEvent"); }
+void IronSourceRewardedVideo::RewardedVideoAdStartedEvent() { AdUnitSupport::Log("IronSourceRewardedVideo: RewardedVideoAdStartedEvent"); }
 
 void IronSourceRewardedVideo::RewardedVideoAdEndedEvent() {
-    Log("[VideoAds] LogEventVideoAdsFinish");
-    Report<&IAdsAnalytics::LogEventVideoAdsFinish>();
+    AdUnitSupport::Log("[VideoAds] LogEventVideoAdsFinish");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsFinish>();
 }
 
 void IronSourceRewardedVideo::RewardedVideoAdRewardedEvent(const bopper::AdNetworkPlacement& placement) {
-    Log("IronSourceRewardedVideo: RewardedVideoAdRewardedEvent");
+    AdUnitSupport::Log("IronSourceRewardedVideo: RewardedVideoAdRewardedEvent");
     AdUnitSupport::Raise(_onVideoAdRewardedEvent, placement.placementName, placement.rewardName, placement.rewardAmount);
 }
 
 void IronSourceRewardedVideo::RewardedVideoAdShowFailedEvent(const bopper::AdNetworkError& error) {
-    Log("[VideoAds] LogEventVideoAdsShowFailed");
-    Report<&IAdsAnalytics::LogEventVideoAdsShowFailed>();
+    AdUnitSupport::Log("[VideoAds] LogEventVideoAdsShowFailed");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsShowFailed>();
     AdUnitSupport::Raise(_onVideoAdShowFailedEvent, error.description);
     if (pause.paused) AdUnitSupport::ResumeGame(*this, pause);
 }
 
 void IronSourceRewardedVideo::RewardedVideoAdClickedEvent(const bopper::AdNetworkPlacement&) {
-    Log("[VideoAds] LogEventVideoAdsClick");
-    Report<&IAdsAnalytics::LogEventVideoAdsClick>();
+    AdUnitSupport::Log("[VideoAds] LogEventVideoAdsClick");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsClick>();
 }
 
 }  // namespace Corvane::QuorumSDK::Core::AdUnits

@@ -9,20 +9,6 @@
 #include <string>
 
 namespace Corvane::QuorumSDK::Core::AdUnits {
-namespace {
-
-void Log(std::string_view s) { AdUnitSupport::Write(s, bopper::LogLevel::Log); }
-
-bool ServiceAvailable() {
-    const IronSourceService* service = Bootstrap::GetService<IronSourceService>();
-    return service && service->GetStatus() == ServiceStatus::Available;
-}
-
-void ReportClick() {
-    if (IAdsAnalytics* analytics = AdUnitSupport::Analytics()) analytics->LogEventBannerClick();
-}
-
-}  // namespace
 
 void IronsourceBanner::Start() {
     bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
@@ -36,7 +22,7 @@ void IronsourceBanner::Start() {
 
 // The banner always goes to the bottom.
 void IronsourceBanner::LoadBanner(BannerPosition) {
-    if (ServiceAvailable()) {
+    if (AdUnitSupport::ServiceAvailable()) {
         _LoadBanner(BannerPosition::BOTTOM);
         return;
     }
@@ -44,15 +30,15 @@ void IronsourceBanner::LoadBanner(BannerPosition) {
 }
 
 bopper::Routine IronsourceBanner::WaitThenLoad() {
-    while (!ServiceAvailable()) co_await bopper::NextFrame{};
+    while (!AdUnitSupport::ServiceAvailable()) co_await bopper::NextFrame{};
     _LoadBanner(BannerPosition::BOTTOM);
 }
 
 void IronsourceBanner::_LoadBanner(BannerPosition position) {
-    Log(std::string("LoadBanner ") + BannerPositionName(position));
+    AdUnitSupport::Log(std::string("LoadBanner ") + BannerPositionName(position));
     _isLoading = true;
     // Reported as a banner click, as the analytics front has no banner request event.
-    ReportClick();
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventBannerClick>();
     bopper::AdNetwork::For(GetEngine())
         .LoadBanner(bopper::AdBannerSize::Smart,
                     position == BannerPosition::TOP ? bopper::AdBannerPosition::Top : bopper::AdBannerPosition::Bottom);
@@ -64,29 +50,29 @@ void IronsourceBanner::HideBanner() { bopper::AdNetwork::For(GetEngine()).HideBa
 
 void IronsourceBanner::BannerAdLoadedEvent() {
     _isLoading = false;
-    Log("BannerAdLoadedEvent");
+    AdUnitSupport::Log("BannerAdLoadedEvent");
 }
 
 void IronsourceBanner::BannerAdLoadFailedEvent(const bopper::AdNetworkError& error) {
     _isLoading = false;
-    Log("BannerAdLoadFailedEvent " + error.description);
+    AdUnitSupport::Log("BannerAdLoadFailedEvent " + error.description);
 }
 
 void IronsourceBanner::BannerAdClickedEvent() {
-    Log("BannerAdClickedEvent");
-    ReportClick();
+    AdUnitSupport::Log("BannerAdClickedEvent");
+    AdUnitSupport::Report<&IAdsAnalytics::LogEventBannerClick>();
 }
 
 void IronsourceBanner::BannerAdScreenPresentedEvent() {
-    Log("BannerAdScreenPresentedEvent");
+    AdUnitSupport::Log("BannerAdScreenPresentedEvent");
     _isLoading = false;
 }
 
 void IronsourceBanner::BannerAdScreenDismissedEvent() {
     _isLoading = false;
-    Log("BannerAdScreenDismissedEvent");
+    AdUnitSupport::Log("BannerAdScreenDismissedEvent");
 }
 
-void IronsourceBanner::BannerAdLeftApplicationEvent() { Log("BannerAdLeftApplicationEvent"); }
+void IronsourceBanner::BannerAdLeftApplicationEvent() { AdUnitSupport::Log("BannerAdLeftApplicationEvent"); }
 
 }  // namespace Corvane::QuorumSDK::Core::AdUnits
