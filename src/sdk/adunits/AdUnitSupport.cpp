@@ -43,23 +43,6 @@ const char* AdUnitSupport::ReachabilityName(bopper::NetworkReachability reachabi
     return "NotReachable";
 }
 
-bopper::Routine AdUnitSupport::WaitForAd(bopper::Component& unit, std::function<bool()> ready, double limitSeconds,
-                                         std::string& error) {
-    const double start = unit.GetTime().time;
-    while (!ready()) {
-        const bopper::NetworkReachability reachability = unit.GetEngine().GetApplication().internetReachability;
-        if (reachability == bopper::NetworkReachability::NotReachable) {
-            error = ReachabilityName(reachability);
-            co_return;
-        }
-        if (unit.GetTime().time - start > limitSeconds) {
-            error = "Timeout";
-            co_return;
-        }
-        co_await bopper::NextFrame{};
-    }
-}
-
 void AdUnitSupport::PauseGame(bopper::Component& unit, GamePause& pause) {
     if (pause.paused || !PauseSwitch()) return;
     bopper::Engine& engine = unit.GetEngine();

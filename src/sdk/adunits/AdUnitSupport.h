@@ -7,11 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/events/ListenerList.h"
 #include "engine/log/Log.h"
-#include "engine/routine/Routine.h"
 #include "sdk/analytics/IAdsAnalytics.h"
 
 #include <exception>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,13 +55,6 @@ public:
 
     // "NotReachable", "ReachableViaCarrierDataNetwork", "ReachableViaLocalAreaNetwork".
     static const char* ReachabilityName(bopper::NetworkReachability reachability);
-
-    // A show request's wait for its ad, checked at once and then once a frame: it ends when
-    // `ready` says yes, when the device has no network (`error` = the network state's name) or when
-    // more than `limitSeconds` of game time have passed (`error` = "Timeout"). `error` must outlive
-    // the wait (it lives in the caller's routine).
-    static bopper::Routine WaitForAd(bopper::Component& unit, std::function<bool()> ready, double limitSeconds,
-                                     std::string& error);
 
     // Pauses the game's time and sound once, when the configuration's pauseGameSound is on.
     static void PauseGame(bopper::Component& unit, GamePause& pause);

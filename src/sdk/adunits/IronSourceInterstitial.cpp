@@ -61,9 +61,21 @@ bopper::Routine IronSourceInterstitial::ShowRoutine(std::optional<std::string> p
     AdUnitSupport::Log("[Interstitial] LogEventFullAdsShowReady");
     AdUnitSupport::Report<&IAdsAnalytics::LogEventFullAdsShowReady>();
     bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
+    const double start = GetTime().time;
     if (!network.IsInterstitialReady()) network.LoadInterstitial();
     std::string error;
-    co_await AdUnitSupport::WaitForAd(*this, [&network] { return network.IsInterstitialReady(); }, kShowWaitSeconds, error);
+    while (!network.IsInterstitialReady()) {
+        const bopper::NetworkReachability reachability = GetEngine().GetApplication().internetReachability;
+        if (reachability == bopper::NetworkReachability::NotReachable) {
+            error = AdUnitSupport::ReachabilityName(reachability);
+            break;
+        }
+        if (GetTime().time - start > kShowWaitSeconds) {
+            error = "Timeout";
+            break;
+        }
+        co_await bopper::NextFrame{};
+    }
     Showing = false;
     if (network.IsInterstitialReady()) {
         if (placementName)

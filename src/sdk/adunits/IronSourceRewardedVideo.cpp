@@ -59,8 +59,20 @@ void IronSourceRewardedVideo::ShowRewardedVideo(const AdPlacement&) { ShowReward
 bopper::Routine IronSourceRewardedVideo::ShowRoutine() {
     AdUnitSupport::Log("[VideoAds] LogEventVideoAdsShowReady");
     AdUnitSupport::Report<&IAdsAnalytics::LogEventVideoAdsShowReady>();
+    const double start = GetTime().time;
     std::string error;
-    co_await AdUnitSupport::WaitForAd(*this, [this] { return _rewardedVideoAvailability; }, kShowWaitSeconds, error);
+    while (!_rewardedVideoAvailability) {
+        const bopper::NetworkReachability reachability = GetEngine().GetApplication().internetReachability;
+        if (reachability == bopper::NetworkReachability::NotReachable) {
+            error = AdUnitSupport::ReachabilityName(reachability);
+            break;
+        }
+        if (GetTime().time - start > kShowWaitSeconds) {
+            error = "Timeout";
+            break;
+        }
+        co_await bopper::NextFrame{};
+    }
     Showing = false;
     bopper::AdNetwork& network = bopper::AdNetwork::For(GetEngine());
     if (network.IsRewardedVideoAvailable()) {
