@@ -442,6 +442,21 @@ TEST(PrefabModuleLocInfo, ScanKeepsKnownTextsAndAppendsAcceptedNewOnes) {
     EXPECT_EQ(PrefabModule::LocInfo::Scan<Text>(root).size(), 3u);
 }
 
+TEST_F(PrefabModuleTest, AModuleWithAnUnknownLogicStillStandsWithItsSlotsAndConfiguration) {
+    resources.AddRoot(std::filesystem::path(BOPPER_FIXTURES) / "templates");
+    PrefabModule* panel = Load("Modules/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->logicAttached);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PrefabModuleScript:: no logic class named 'NoSuchLogic'"));
+    EXPECT_EQ(panel->GetConfig<std::int32_t>("columns", 0), 3);
+    EXPECT_FALSE(panel->GetConfig<bool>("sale", true));
+    std::vector<SceneObject*> rows = panel->GetElementsT<SceneObject>("_rows");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], panel->GetSceneObject().FindChild("Body/Row1"));
+    EXPECT_EQ(rows[2], nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Panel with elementId _rows has null element at index: 2"));
+}
+
 TEST_F(PrefabModuleTest, ALoaderMakesItsModuleUnderItselfWhenItStarts) {
     SceneObject& host = engine.GetSceneManager().CreateObject("Host");
     host.SetActive(false);
