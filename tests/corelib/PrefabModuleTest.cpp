@@ -45,6 +45,7 @@ public:
     SceneObject* _panel = nullptr;
     std::vector<Text*> _rows;
     std::string _caption;  // a field no slot can fill
+    SceneObject* _empty = nullptr;
 
     void Init(PrefabModule* m, const std::any&) override {
         module = m;
@@ -63,7 +64,8 @@ public:
             "ShopLogic", {bopper::reflect::Field("_title", &ShopLogic::_title),
                           bopper::reflect::Field("_panel", &ShopLogic::_panel),
                           bopper::reflect::Field("_rows", &ShopLogic::_rows),
-                          bopper::reflect::Field("_caption", &ShopLogic::_caption)});
+                          bopper::reflect::Field("_caption", &ShopLogic::_caption),
+                          bopper::reflect::Field("_empty", &ShopLogic::_empty)});
     }
 };
 
@@ -178,6 +180,8 @@ TEST_F(PrefabModuleTest, ALoadedModuleAttachesItsLogicOnceWithItsFieldsFilledFro
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "Not yet supported: "));
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, " --> _caption"));
     EXPECT_EQ(logic->_caption, "");
+    EXPECT_EQ(logic->_empty, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PrefabModule:: Shop with elementId: _empty should not be empty []"));
 }
 
 TEST_F(PrefabModuleTest, TheLogicsDataGoesThroughTheModuleAndReportsItsChanges) {
