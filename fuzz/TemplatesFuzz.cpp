@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 
+#include "corelib/PrefabLoader.h"
+#include "corelib/PrefabModule.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +35,8 @@ struct TemplateWorld {
         RegisterFrameAnimationComponents();
         RegisterCharacterComponents();
         RegisterMatchPresentationComponents();
+        com::vellum::PrefabModule::RegisterType();
+        com::vellum::PrefabLoader::RegisterType();
     }
 };
 

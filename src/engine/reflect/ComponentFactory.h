@@ -47,6 +47,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -170,9 +171,25 @@ void ReadComponentValue(const nlohmann::json& j, T& out, const FieldContext& con
 
 // ---- the field table of a component type ----
 
+// What a field refers to: a plain value, a shared asset, one object (a SceneObject, its Transform or
+// a component of it) or a list of objects. Code that fills fields from objects asks for it.
+enum class FieldKind { Value, Asset, Object, ObjectList };
+
+template <class M>
+constexpr FieldKind FieldKindOf() {
+    if constexpr (AssetPointer<M>) return FieldKind::Asset;
+    else if constexpr (ObjectPointer<M>) return FieldKind::Object;
+    else if constexpr (IsVector<M>::value) {
+        if constexpr (ObjectPointer<typename IsVector<M>::Element>) return FieldKind::ObjectList;
+        else if constexpr (AssetPointer<typename IsVector<M>::Element>) return FieldKind::Asset;
+        else return FieldKind::Value;
+    } else return FieldKind::Value;
+}
+
 template <class C>
 struct ComponentFieldInfo {
     std::string name;
+    FieldKind kind = FieldKind::Value;
     // Sets the field of `component` from `value`; JsonError when the value does not fit.
     std::function<void(const nlohmann::json& value, C& component, const FieldContext& context)> read;
 
@@ -188,6 +205,7 @@ struct ComponentFieldInfo {
         requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>)
     ComponentFieldInfo(ComponentFieldInfo<B> field)
         : name(std::move(field.name)),
+          kind(field.kind),
           read([r = std::move(field.read)](const nlohmann::json& j, C& c, const FieldContext& context) {
               r(j, c, context);
           }) {}
@@ -200,6 +218,7 @@ template <class C, class M>
 ComponentFieldInfo<C> Field(std::string name, M C::*member) {
     ComponentFieldInfo<C> f;
     f.name = std::move(name);
+    f.kind = FieldKindOf<M>();
     f.read = [member](const nlohmann::json& j, C& c, const FieldContext& context) {
         ReadComponentValue(j, c.*member, context);
     };
@@ -215,6 +234,11 @@ public:
     std::type_index Type() const { return _type; }
     std::vector<std::string> FieldNames() const;
     bool HasField(std::string_view name) const { return FindField(name) != nullptr; }
+    // What the field refers to; nothing for a name that is no field.
+    std::optional<FieldKind> KindOf(std::string_view name) const {
+        const Entry* f = FindField(name);
+        return f ? std::optional<FieldKind>(f->kind) : std::nullopt;
+    }
 
     // A new component, not yet on any object; nullptr with an error if its constructor throws.
     std::unique_ptr<Component> Create() const;
@@ -230,6 +254,7 @@ private:
     struct Entry {
         std::string name;
         Reader read;
+        FieldKind kind = FieldKind::Value;
     };
 
     ComponentType(std::string name, std::type_index type) : _name(std::move(name)), _type(type) {}
@@ -257,7 +282,7 @@ public:
             auto read = [read = f.read](const nlohmann::json& j, Component& c, const FieldContext& context) {
                 read(j, static_cast<C&>(c), context);
             };
-            entries.push_back({f.name, std::move(read)});
+            entries.push_back({f.name, std::move(read), f.kind});
         }
         return Add(std::move(typeName), std::type_index(typeid(C)), TypeNameOf<C>(),
                    [] { return std::unique_ptr<Component>(new C()); },

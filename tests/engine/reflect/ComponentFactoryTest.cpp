@@ -134,5 +134,33 @@ TEST_F(ComponentFactoryTest, SetsGoodFieldsAndReportsEveryBadOne) {
     EXPECT_EQ(errors[0].message, "the component is a Walker, not a FactoryTest.Runner");
 }
 
+// Filling fields from objects needs to tell object fields from values (a path is a valid string).
+TEST_F(ComponentFactoryTest, TellsWhatEachFieldRefersTo) {
+    struct Holder : Component {
+        std::string label;
+        LaneAsset* lane = nullptr;
+        std::vector<LaneAsset*> lanes;
+        Transform* feet = nullptr;
+        Walker* walker = nullptr;
+        std::vector<SceneObject*> rows;
+    };
+    ComponentFactory::Register<Holder>(
+        "FactoryTest.Holder", {Field("label", &Holder::label), Field("lane", &Holder::lane),
+                               Field("lanes", &Holder::lanes), Field("feet", &Holder::feet),
+                               Field("walker", &Holder::walker), Field("rows", &Holder::rows)});
+    const reflect::ComponentType* type = ComponentFactory::Find("FactoryTest.Holder");
+    ASSERT_NE(type, nullptr);
+    using reflect::FieldKind;
+    EXPECT_EQ(type->KindOf("label"), FieldKind::Value);
+    EXPECT_EQ(type->KindOf("lane"), FieldKind::Asset);
+    EXPECT_EQ(type->KindOf("lanes"), FieldKind::Asset);
+    EXPECT_EQ(type->KindOf("feet"), FieldKind::Object);
+    EXPECT_EQ(type->KindOf("walker"), FieldKind::Object);
+    EXPECT_EQ(type->KindOf("rows"), FieldKind::ObjectList);
+    EXPECT_EQ(type->KindOf("nothing"), std::nullopt);
+    // A base class's table keeps its kinds.
+    EXPECT_EQ(ComponentFactory::Find("FactoryTest.Runner")->KindOf("feet"), FieldKind::Object);
+}
+
 }  // namespace
 }  // namespace bopper
