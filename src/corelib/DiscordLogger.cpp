@@ -360,7 +360,7 @@ std::vector<bopper::WebFormPart> DiscordLogger::GetFormData(std::string_view msg
     case LogLevel::Exception:
         tagged = (msg.find("AssertionException: ") != std::string_view::npos ? "[Assert]: \n" : "[Exception]: \n") + shortMsg;
         break;
-    case LogLevel::Assert: tagged = "[Assert]: \n" + shortMsg; break;
+    // A developer message (DevLog) is the only report of this kind.
     case LogLevel::Log: tagged = "[Dev]: \n" + shortMsg; break;
     default: tagged = shortMsg; break;
     }

@@ -126,6 +126,34 @@ TEST_F(DiscordLoggerTest, AnExceptionIsPostedWithTheInstallIdAndNothingOfTheDevi
     ExpectAddressNeverLogged();
 }
 
+TEST(DiscordLoggerFormTest, TheChatTextIsTaggedByKind) {
+    struct Case {
+        LogLevel type;
+        const char* msg;
+        const char* content;
+    };
+    for (const Case c : {Case{LogLevel::Error, "e", "```css\n[LogError]: \ne\n```"},
+                         Case{LogLevel::Exception, "AssertionException: x", "```css\n[Assert]: \nAssertionException: x\n```"},
+                         Case{LogLevel::Exception, "boom", "```css\n[Exception]: \nboom\n```"},
+                         Case{LogLevel::Log, "dev", "```css\n[Dev]: \ndev\n```"},
+                         Case{LogLevel::Assert, "a", "```css\na\n```"},
+                         Case{LogLevel::Warning, "w", "```css\nw\n```"}}) {
+        const auto parts = DiscordLogger::GetFormData(c.msg, "stack", c.type, nullptr);
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts[0].name, "content");
+        EXPECT_EQ(parts[0].data, c.content);
+        EXPECT_EQ(parts[1].name, DiscordLogger::GetLogCrashID());
+    }
+    const std::string jpeg = "jpeg";
+    DiscordLogger::SHOW_SCREENSHOT = true;
+    auto shown = DiscordLogger::GetFormData("m", "s", LogLevel::Exception, &jpeg);
+    DiscordLogger::SHOW_SCREENSHOT = false;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].name, "screenshot");
+    EXPECT_EQ(shown[2].fileName, "screenshot.jpg");
+    EXPECT_EQ(DiscordLogger::GetFormData("m", "s", LogLevel::Exception, &jpeg)[2].fileName, "screenshot.jpg.dat");
+}
+
 TEST_F(DiscordLoggerTest, AScreenshotIsSentOnlyWhenTheSettingIsOn) {
     UseAddress();
     settings->SetInt(DiscordLogger::kIncludeScreenshotKey, 1);
@@ -133,7 +161,7 @@ TEST_F(DiscordLoggerTest, AScreenshotIsSentOnlyWhenTheSettingIsOn) {
     Log::Assert("lane index out of range");
     ASSERT_TRUE(WaitForPosts(1));
     const Post post = PostAt(0);
-    EXPECT_EQ(post.at("content").content, "```css\n[Assert]: \nlane index out of range\n```");
+    EXPECT_EQ(post.at("content").content, "```css\nlane index out of range\n```");
     ASSERT_TRUE(post.contains("screenshot"));
     EXPECT_EQ(post.at("screenshot").content, "\xFF\xD8 fake jpeg");
     EXPECT_EQ(post.at("screenshot").fileName, "screenshot.jpg.dat");

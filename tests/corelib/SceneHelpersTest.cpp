@@ -3,6 +3,7 @@
 #include "corelib/Attach.h"
 #include "corelib/AutoRotate.h"
 #include "corelib/CameraFollow.h"
+#include "corelib/CameraOrbit.h"
 #include "corelib/World2UI.h"
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace com::vellum {
 namespace {
@@ -79,6 +82,29 @@ TEST_F(SceneHelpersTest, AttachFollowsTheTargetsOffsetPointAndTurn) {
     engine.StepFrame();
     EXPECT_FLOAT_EQ(rider.GetTransform().localRotation.z, 30.0f);
     EXPECT_EQ(rider.GetTransform().Position(), target.GetTransform().TransformPoint({1, 0, 0}));
+}
+
+TEST_F(SceneHelpersTest, CameraOrbitCirclesAtItsHeightAndLooksAtTheTarget) {
+    auto& target = Make("target");
+    auto& camera = Make("camera");
+    camera.GetTransform().localPosition = {0, 2, 4};
+    auto& orbit = camera.AddComponent<CameraOrbit>();
+    orbit.lookTarget = &target.GetTransform();
+    orbit.speed = 1.0f;
+    engine.RunFrames(45);
+    EXPECT_FLOAT_EQ(orbit.h, 2.0f);
+    EXPECT_FLOAT_EQ(orbit.radius, 4.0f);
+    EXPECT_GT(orbit.angle, 0.5f);
+    const Vector3 p = camera.GetTransform().Position();
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(std::hypot(p.x, p.z), 4.0f, 1e-4f);
+    // Its forward axis points at the target.
+    const Vector3 forward = camera.GetTransform().TransformPoint({0, 0, 1}) - p;
+    const Vector3 toTarget = target.GetTransform().Position() - p;
+    const float length = std::sqrt(toTarget.x * toTarget.x + toTarget.y * toTarget.y + toTarget.z * toTarget.z);
+    EXPECT_NEAR(forward.x, toTarget.x / length, 1e-4f);
+    EXPECT_NEAR(forward.y, toTarget.y / length, 1e-4f);
+    EXPECT_NEAR(forward.z, toTarget.z / length, 1e-4f);
 }
 
 TEST_F(SceneHelpersTest, World2UIMeasuresFromTheAnchorsCentre) {
