@@ -1,6 +1,7 @@
 // Making the persistent services object, and the SDK layer beside it.
 #include "scenes/ServicesObject.h"
 
+#include "corelib/DiscordLogger.h"
 #include "engine/core/SceneObject.h"
 #include "sdk/Bootstrap.h"
 #include "sdk/CorConfig.h"
@@ -45,6 +46,8 @@ ServicesObject CreateGameServices(SceneManager& scenes, const Resources& resourc
     made.object->AddComponent<MessagingBackend>().settings = &settings;
     made.startUp = &made.object->AddComponent<GlobalService>();
     made.startUp->firstScreen = firstScreen;
+    // The error reporter: it sends nothing unless the settings give it an address (reports.url).
+    made.object->AddComponent<com::vellum::DiscordLogger>();
 
     // The SDK layer's settings, then its container: it makes its services now and starts them in
     // the first frame.

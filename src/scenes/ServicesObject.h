@@ -5,7 +5,8 @@
 // remote configuration read (the stored document, else the built-in one) and the song and week
 // lists built from it — for tests and benchmarks. CreateGameServices makes what a run of the game
 // starts from: the same components, the remote-configuration and messaging back ends, the SDK
-// container (Bootstrap, on an object of its own, with the game's resources) and the start-up
+// container (Bootstrap, on an object of its own, with the game's resources), the error reporter
+// (DiscordLogger, silent until reports.url is set) and the start-up
 // (GlobalService), which brings them all up over the frames that follow; the lists are there once
 // `startUp->IsDone()`.
 #pragma once

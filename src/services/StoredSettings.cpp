@@ -1,6 +1,7 @@
 // The binding of the game's stored settings, with typed reads that report what does not fit.
 #include "services/StoredSettings.h"
 
+#include "corelib/DiscordLogger.h"
 #include "engine/log/Log.h"
 #include "sdk/CorConfig.h"
 
@@ -34,8 +35,9 @@ void ReportWrongType(std::string_view owner, std::string_view key, std::string_v
 
 void StoredSettings::Bind(Settings* settings) {
     gSettings = settings;
-    // The SDK layer cannot reach this binding; it is handed the same store.
+    // The SDK layer and the core library's reporter cannot reach this binding; they are handed the same store.
     Corvane::QuorumSDK::Core::CorConfig::Bind(settings);
+    com::vellum::DiscordLogger::BindSettings(settings);
     gReportedUnbound = false;
     Reported().clear();
 }

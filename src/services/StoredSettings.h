@@ -17,7 +17,7 @@ class StoredSettings {
 public:
     // Null unbinds. The store must outlive its binding. Binding clears the record of values
     // already reported, so each store reports its own faults. The SDK layer is bound to the same
-    // store (CorConfig::Bind).
+    // store (CorConfig::Bind), and so is the core library's reporter (DiscordLogger::BindSettings).
     static void Bind(Settings* settings);
     // May be null: reads then give their defaults and writes are lost (reported once).
     static Settings* Get();

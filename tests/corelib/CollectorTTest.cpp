@@ -1,0 +1,89 @@
+// Collectors: lookups by id, the sorted ids, missing items and repeated ids, and when the caches
+// are rebuilt.
+#include "corelib/ColorCollector.h"
+#include "corelib/SoundCollector.h"
+#include "corelib/SpriteCollector.h"
+#include "corelib/StringCollector.h"
+
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace com::vellum {
+namespace {
+
+using bopper::LogCapture;
+using bopper::LogLevel;
+
+TEST(CollectorTTest, FindsItemsAndPositionsAmongTheSortedIds) {
+    StringCollector texts("Lines");
+    texts.list = {"week", "alpha", "menu"};
+    EXPECT_EQ(texts.IndexOf("alpha"), 0);
+    EXPECT_EQ(texts.IndexOf("menu"), 1);
+    EXPECT_EQ(texts.IndexOf("week"), 2);
+    EXPECT_EQ(texts.GetIdAt(1), "menu");
+    EXPECT_EQ(texts.Get("week"), "week");
+    // The list itself is sorted by id on refresh.
+    EXPECT_EQ(texts.list, (std::vector<std::string>{"alpha", "menu", "week"}));
+}
+
+TEST(CollectorTTest, UnknownAndEmptyIdsFindNothing) {
+    LogCapture log;
+    StringCollector texts("Lines");
+    texts.list = {"a"};
+    EXPECT_EQ(texts.IndexOf(""), -1);
+    EXPECT_EQ(texts.IndexOf("b"), -1);
+    EXPECT_EQ(texts.Get("b"), "");
+    EXPECT_EQ(texts.GetIdAt(1), "");
+    EXPECT_EQ(texts.GetIdAt(-1), "");
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+
+    ColorCollector colors("Palette");
+    colors.list = {{1.0f, 0.0f, 0.0f, 1.0f}};
+    EXPECT_EQ(colors.Get("RGBA(1.000, 0.000, 0.000, 1.000)"), (bopper::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(colors.Get("RGBA(0.000, 1.000, 0.000, 1.000)"), bopper::Color{}) << "a missing colour has all components 0";
+}
+
+TEST(CollectorTTest, ItemsAddedToTheListAreFoundAtTheNextLookup) {
+    StringCollector texts("Lines");
+    texts.list = {"b"};
+    EXPECT_EQ(texts.IndexOf("a"), -1);
+    texts.list.push_back("a");
+    EXPECT_EQ(texts.IndexOf("a"), 0) << "a different count refreshes the caches";
+    EXPECT_EQ(texts.IndexOf("b"), 1);
+}
+
+TEST(CollectorTTest, ARepeatedIdKeepsTheFirstItemAndIsWarnedOncePerRefresh) {
+    LogCapture log;
+    SpriteCollector sprites("Arrows");
+    const bopper::Sprite first("left", "tex/arrows", {0, 0, 8, 8});
+    const bopper::Sprite second("left", "tex/arrows", {8, 0, 8, 8});
+    const bopper::Sprite up("up", "tex/arrows", {16, 0, 8, 8});
+    sprites.list = {&up, &first, &second};
+    EXPECT_EQ(sprites.Get("left"), &first);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Arrows (SpriteCollector) Duplicated asset with id: left"));
+    // The caches hold fewer ids than the list has items; that alone does not refresh again.
+    EXPECT_EQ(sprites.IndexOf("up"), 1);
+    EXPECT_EQ(sprites.IndexOf("left"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    sprites.Refresh();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(sprites.Get("left"), &first);
+}
+
+TEST(CollectorTTest, AMissingItemIsWarnedAndSortedLast) {
+    LogCapture log;
+    SoundCollector sounds("Sfx");
+    auto miss = bopper::AudioClip::Silent("miss", 0.1);
+    auto hit = bopper::AudioClip::Silent("hit", 0.1);
+    sounds.list = {miss, nullptr, hit};
+    EXPECT_EQ(sounds.Get("hit"), hit);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sfx (SoundCollector) Asset is null at: 1"));
+    EXPECT_EQ(sounds.list, (std::vector<std::shared_ptr<bopper::AudioClip>>{hit, miss, nullptr}));
+    EXPECT_EQ(sounds.CacheIds(), (std::vector<std::string>{"hit", "miss"}));
+    EXPECT_EQ(sounds.Get("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace com::vellum
