@@ -553,10 +553,14 @@ Loader::LDGroup& Loader::LDGroup::AddOf(LDDataType type, const std::string& url,
 void Loader::LDGroup::OnItemUpdate(LDInfo& /*info*/) {
     if (_needRefresh) return;
     _needRefresh = true;
-    std::weak_ptr<LDGroup> self = weak_from_this();
-    Loader::CallNextFrame(Delegate<void()>::FromCallable(this, &kCheckKey, [self] {
-        if (auto group = self.lock()) group->CheckProgress();
-    }));
+    // Made once: a group in progress asks for a check every frame, and that must not allocate.
+    if (!_check) {
+        std::weak_ptr<LDGroup> self = weak_from_this();
+        _check = Delegate<void()>::FromCallable(this, &kCheckKey, [self] {
+            if (auto group = self.lock()) group->CheckProgress();
+        });
+    }
+    Loader::CallNextFrame(_check);
 }
 
 void Loader::LDGroup::CheckProgress() {

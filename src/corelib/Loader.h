@@ -155,10 +155,11 @@ public:
     private:
         LDGroup& AddOf(LDDataType type, const std::string& url, int version, std::optional<std::string> localId);
         bool _needRefresh = false;
+        bopper::Delegate<void()> _check;
     };
 
     // Set by the scene's author.
-    bool dontDestroyOnLoad = true;
+    bool dontDestroyOnLoad = false;
     int maxWebRequest = 4;
     int maxFileIOPerFrame = 10;
     int nRequesting = 0;

@@ -4,6 +4,8 @@
 // version index's recovery.
 #include "corelib/Loader.h"
 
+#include "AllocationCounter.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -356,6 +358,21 @@ TEST_F(LoaderTest, AFifthWebRequestWaitsForOneOfTheFirstFour) {
     gate.Open();
     ASSERT_TRUE(StepUntil(engine, [&] { return done == 6; }));
     EXPECT_EQ(waiting, 6);
+}
+
+TEST_F(LoaderTest, FramesWithAGroupInProgressAllocateNothing) {
+    MakeLoader();
+    bool done = false;
+    auto group = Loader::CreateGroup([&](Loader::LDGroup&) { done = true; });
+    group->Add<std::string>(server.Url("/wait/a"));
+    group->list[0]->DisableLocalCache();
+    ASSERT_TRUE(StepUntil(engine, [&] { return waiting == 1; }));
+    engine.RunFrames(10);
+    testing::StartCountingAllocations();
+    engine.RunFrames(30);
+    EXPECT_EQ(testing::StopCountingAllocations(), 0u);
+    gate.Open();
+    ASSERT_TRUE(StepUntil(engine, [&] { return done; }));
 }
 
 TEST_F(LoaderTest, CachedFilesAreReadAtMostMaxFileIOPerFrame) {
