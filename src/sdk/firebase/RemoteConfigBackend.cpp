@@ -164,8 +164,10 @@ void RemoteConfigBackend::ActivateAsync(std::function<void(TaskStatus, bool)> do
 void RemoteConfigBackend::SetDefaultsAsync(const std::vector<std::pair<std::string, TypedValue>>& defaults,
                                            std::function<void(TaskStatus)> done) {
     _defaults.clear();
-    for (const auto& [key, value] : defaults) {
-        const std::string text = ConfigValue::TextOf(value);
+    // A plain reference, not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : defaults) {
+        const std::string& key = entry.first;
+        const std::string text = ConfigValue::TextOf(entry.second);
         const auto same = std::find_if(_defaults.begin(), _defaults.end(), [&](const auto& d) { return d.first == key; });
         if (same != _defaults.end())
             same->second = text;
