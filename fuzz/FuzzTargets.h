@@ -35,6 +35,8 @@ int FuzzLocationReply(const std::uint8_t* data, std::size_t size);
 int FuzzTsv(const std::uint8_t* data, std::size_t size);
 // Key-value configuration text read into a configuration asset of every readable asset kind.
 int FuzzConfigAsset(const std::uint8_t* data, std::size_t size);
+// The content loader's version index read from its file, and the cache names made from its ids.
+int FuzzContentCache(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -55,6 +57,7 @@ inline constexpr Target kTargets[] = {
     {"location_reply", FuzzLocationReply},
     {"tsv", FuzzTsv},
     {"config_asset", FuzzConfigAsset},
+    {"content_cache", FuzzContentCache},
 };
 
 }  // namespace bopper::fuzz
