@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 #include "sdk/CorConfig.h"
+#include "framework/StorageDataBase.h"
 
 #include <set>
 
@@ -36,6 +37,7 @@ void StoredSettings::Bind(Settings* settings) {
     gSettings = settings;
     // The SDK layer cannot reach this binding; it is handed the same store.
     Corvane::QuorumSDK::Core::CorConfig::Bind(settings);
+    GFramework::Utils::StorageDataBase::Bind(settings);
     gReportedUnbound = false;
     Reported().clear();
 }
