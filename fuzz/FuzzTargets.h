@@ -35,6 +35,8 @@ int FuzzLocationReply(const std::uint8_t* data, std::size_t size);
 int FuzzTsv(const std::uint8_t* data, std::size_t size);
 // Key-value configuration text read into a configuration asset of every readable asset kind.
 int FuzzConfigAsset(const std::uint8_t* data, std::size_t size);
+// The stored user profile loaded by the user data service, kept aside when damaged, changed and saved.
+int FuzzUserData(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -55,6 +57,7 @@ inline constexpr Target kTargets[] = {
     {"location_reply", FuzzLocationReply},
     {"tsv", FuzzTsv},
     {"config_asset", FuzzConfigAsset},
+    {"user_data", FuzzUserData},
 };
 
 }  // namespace bopper::fuzz

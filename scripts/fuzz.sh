@@ -5,13 +5,13 @@
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
 # Targets: chart match simulation_inputs templates remote_config variables settings error_response
-# service_configurations audio_bytes location_reply tsv config_asset.
+# service_configurations audio_bytes location_reply tsv config_asset user_data.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations
-  audio_bytes location_reply tsv config_asset)
+  audio_bytes location_reply tsv config_asset user_data)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -103,9 +103,13 @@ for t in "${targets[@]}"; do
     config_asset)
       seed "$t" tests/fixtures/config/*
       seed_text "$t" 'count\t3\r\nspeed\t1.5\r\nflag\tTRUE\r\ntitle\t A title \r\nwaves\t[1,2,3]\r\nnames\t["a","b"]\r\n' ;;
+    user_data)
+      seed "$t" tests/fixtures/framework/*.json
+      seed_text "$t" '{"diamond":-5,"inventory":null,"userLevelData":{"level":2147483647}}'
+      seed_text "$t" '{"playedSongs":[{"id":"a","stars":1e9}]}' ;;
   esac
   dict=()
-  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations|location_reply) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
+  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations|location_reply|user_data) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
   [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
   log="$work/$t/log"
   echo "fuzz: running $t for ${seconds} s" >&2

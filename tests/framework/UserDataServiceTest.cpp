@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,22 @@ TEST_F(UserDataServiceTest, ADamagedStoredProfileIsKeptAsideAndDefaultsAreUsed) 
         service.Save();
         EXPECT_EQ(settings->GetString("USER_DATA_PREF_CORRUPT"), c.text);
     }
+}
+
+TEST_F(UserDataServiceTest, AStoredProfileReadsBackWhole) {
+    std::ifstream file(std::string(BOPPER_FIXTURES) + "/framework/user_data.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    settings->SetString("USER_DATA_PREF", text.str());
+    TestUserData& service = Start();
+    EXPECT_FALSE(service.IsNewUser());
+    EXPECT_EQ(service.UserData()->Diamond(), 120);
+    EXPECT_EQ(service.CountSongPlayedWithStar(1), 2);
+    EXPECT_EQ(service.GetInventory({2}).size(), 2u);
+    EXPECT_EQ(service.GetEquipment(2)->itemId, "hat");
+    EXPECT_EQ(service.GetLevel(), 4);
+    EXPECT_EQ(service.UserData()->progressionRewardRandomId, "gift-7");
+    EXPECT_EQ(bopper::reflect::ToJson(*service.UserData()), nlohmann::json::parse(text.str()));
 }
 
 TEST_F(UserDataServiceTest, KeysTheProfileDoesNotKnowAreIgnoredAndMissingOnesKeepTheirDefaults) {
