@@ -166,7 +166,7 @@ void RemoteConfigBackend::SetDefaultsAsync(const std::vector<std::pair<std::stri
     _defaults.clear();
     for (const auto& [key, value] : defaults) {
         const std::string text = ConfigValue::TextOf(value);
-        const auto same = std::find_if(_defaults.begin(), _defaults.end(), [&](const auto& d) { return d.first == key; });
+        const auto same = std::find_if(_defaults.begin(), _defaults.end(), [&key = key](const auto& d) { return d.first == key; });
         if (same != _defaults.end())
             same->second = text;
         else
