@@ -24,7 +24,9 @@ fi
 
 ./scripts/setup.sh clang libclang-rt-14-dev
 
-flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
+# clang 14 cannot emit a routine (coroutine) with both the fuzzer's coverage and the function-type
+# check ("Cannot represent a difference across sections"), so that one check is left out.
+flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize=function -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
 if [ ! -f build-fuzz/build.ninja ]; then
   echo "fuzz: configuring build-fuzz/" >&2
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
