@@ -37,6 +37,8 @@ int FuzzTsv(const std::uint8_t* data, std::size_t size);
 int FuzzConfigAsset(const std::uint8_t* data, std::size_t size);
 // The content loader's version index read from its file, and the cache names made from its ids.
 int FuzzContentCache(const std::uint8_t* data, std::size_t size);
+// The stored user profile loaded by the user data service, kept aside when damaged, changed and saved.
+int FuzzUserData(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder under fuzz/regressions/ and the binary's suffix
@@ -58,6 +60,7 @@ inline constexpr Target kTargets[] = {
     {"tsv", FuzzTsv},
     {"config_asset", FuzzConfigAsset},
     {"content_cache", FuzzContentCache},
+    {"user_data", FuzzUserData},
 };
 
 }  // namespace bopper::fuzz

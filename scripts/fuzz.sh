@@ -5,13 +5,13 @@
 # reproducer found is kept as fuzz/regressions/<target>/<sha1>, which the tests replay.
 #   ./scripts/fuzz.sh [TARGET] [SECONDS]
 # Targets: chart match simulation_inputs templates remote_config variables settings error_response
-# service_configurations audio_bytes location_reply tsv config_asset content_cache.
+# service_configurations audio_bytes location_reply tsv config_asset content_cache user_data.
 # FUZZ_JOBS sets the parallel fuzzing jobs per target (1 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all=(chart match simulation_inputs templates remote_config variables settings error_response service_configurations
-  audio_bytes location_reply tsv config_asset content_cache)
+  audio_bytes location_reply tsv config_asset content_cache user_data)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [[ "$1" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
@@ -107,9 +107,13 @@ for t in "${targets[@]}"; do
       seed "$t" tests/fixtures/loader/*
       seed_text "$t" '{"files":[{"id":"../../x","version":-1},{"id":"a","version":2147483647,"size":0},{"id":"a","version":1}]}'
       seed_text "$t" '{"files":[]}' ;;
+    user_data)
+      seed "$t" tests/fixtures/framework/*.json
+      seed_text "$t" '{"diamond":-5,"inventory":null,"userLevelData":{"level":2147483647}}'
+      seed_text "$t" '{"playedSongs":[{"id":"a","stars":1e9}]}' ;;
   esac
   dict=()
-  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations|location_reply|content_cache) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
+  case $t in chart|match|templates|remote_config|variables|error_response|service_configurations|location_reply|content_cache|user_data) dict=(-dict="$PWD/fuzz/json.dict") ;; esac
   [ -d "fuzz/regressions/$t" ] || mkdir -p "fuzz/regressions/$t"
   log="$work/$t/log"
   echo "fuzz: running $t for ${seconds} s" >&2

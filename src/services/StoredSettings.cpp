@@ -4,6 +4,7 @@
 #include "corelib/DiscordLogger.h"
 #include "engine/log/Log.h"
 #include "sdk/CorConfig.h"
+#include "framework/StorageDataBase.h"
 
 #include <set>
 
@@ -38,6 +39,7 @@ void StoredSettings::Bind(Settings* settings) {
     // The SDK layer and the core library's reporter cannot reach this binding; they are handed the same store.
     Corvane::QuorumSDK::Core::CorConfig::Bind(settings);
     com::vellum::DiscordLogger::BindSettings(settings);
+    GFramework::Utils::StorageDataBase::Bind(settings);
     gReportedUnbound = false;
     Reported().clear();
 }

@@ -69,6 +69,7 @@ TEST_P(FuzzReplayTest, AnEmptyInputAndAWellFormedOneRunThrough) {
     else if (name == "audio_bytes") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "audio" / "tiny.ogg");
     else if (name == "config_asset") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "config" / "game.kjson");
     else if (name == "content_cache") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "loader" / "version.json");
+    else if (name == "user_data") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "framework" / "user_data.json");
     else if (name == "tsv") good = Bytes(std::filesystem::path(BOPPER_FIXTURES) / "tsv" / "data.tsv");
     else if (name == "settings") for (char c : std::string("Left\nDPadLeft\ni512\nr1.5\nbxyz")) good.push_back(static_cast<std::uint8_t>(c));
     ASSERT_FALSE(good.empty()) << "no well-formed input for " << name;

@@ -14,6 +14,7 @@ namespace {
 
 struct ScreenSafeArea {
     Rect normalized{0.0f, 0.0f, 1.0f, 1.0f};
+    Vector2 screenSize{0.0f, 0.0f};
     // Starts at 1 so that a new component (which has fitted version 0) always fits once.
     std::uint64_t version = 1;
 };
@@ -53,8 +54,11 @@ void SafeArea::SetScreenSafeArea(Rect pixels, Vector2 screenSize) {
                      "safe area unchanged");
         return;
     }
+    Shared().screenSize = screenSize;
     Publish({left / screenSize.x, bottom / screenSize.y, (right - left) / screenSize.x, (top - bottom) / screenSize.y});
 }
+
+Vector2 SafeArea::ScreenSize() { return Shared().screenSize; }
 
 void SafeArea::ResetScreenSafeArea() { Publish({0.0f, 0.0f, 1.0f, 1.0f}); }
 

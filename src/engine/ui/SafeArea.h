@@ -24,6 +24,8 @@ public:
     static void ResetScreenSafeArea();
     // The area as fractions of the screen: (0, 0, 1, 1) for the whole screen.
     static Rect NormalizedSafeArea();
+    // The screen's size in pixels as last reported; (0, 0) until the platform reports one.
+    static Vector2 ScreenSize();
 
     // Fits now (Update does it on a change).
     void Fit();
