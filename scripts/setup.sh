@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev
   libnotify-dev
-  libsoundtouch-dev
+  libsoundtouch-dev librubberband-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   "$@"
 )
