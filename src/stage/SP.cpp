@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "stage/NativeAudioPlayer.h"
+#include "stage/SPNativeAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,8 @@ void SP::Init(Engine& engine, bool verbose) {
 void SP::Shutdown() {
     gNative.reset();
     gEngine = nullptr;
+    // The next component's Init makes the player anew.
+    SPNativeAudio::inited = false;
     _mp3Path.reset();
     _duration = 0.0f;
     _volume = 1.0f;

@@ -33,7 +33,8 @@ public:
     // Makes the player on `engine`'s audio (once; a second call re-initialises the same player),
     // with its log lines in the game's log when `verbose`.
     static void Init(Engine& engine, bool verbose);
-    // Lets the player go and forgets the cache; the engine it was made on may then end.
+    // Lets the player go and forgets the cache (SPNativeAudio's too); the engine it was made on may
+    // then end.
     static void Shutdown();
     // The player, nullptr before Init.
     static NativeAudioPlayer* Native();

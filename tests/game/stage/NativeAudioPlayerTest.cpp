@@ -1,12 +1,16 @@
 // The native music player on the headless platform: the pitch of a tone at 0.75x with and without
 // pitch keeping, the position at 0.75 of real time on the virtual clock, and the SP cache (clamps,
-// the 0.001 dead band, the extrapolated position, opening once, missing files).
+// the 0.001 dead band, the extrapolated position, opening once, missing files) and the scene
+// component over it.
 #include "stage/NativeAudioPlayer.h"
 #include "stage/SP.h"
+#include "stage/SPNativeAudio.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 
@@ -48,11 +52,11 @@ std::filesystem::path WriteTone(const std::string& name, double hz, double secon
     return path;
 }
 
-// The strongest frequency of `mono` between lo and hi Hz (0.25 Hz steps, Hann window).
+// The strongest frequency of `mono` between lo and hi Hz (0.5 Hz steps, Hann window).
 double PeakFrequency(const std::vector<float>& mono, int rate, double lo, double hi) {
     const auto n = mono.size();
     double best = 0.0, bestPower = -1.0;
-    for (double f = lo; f <= hi; f += 0.25) {
+    for (double f = lo; f <= hi; f += 0.5) {
         double re = 0.0, im = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (n - 1));
@@ -93,6 +97,7 @@ protected:
 
 struct PitchCase {
     bool preservePitch;
+    int fileRate;  // a file at another rate than the device's is converted on the way
     double expectedHz;
 };
 
@@ -100,7 +105,7 @@ class NativePitchTest : public NativeAudioPlayerTest, public ::testing::WithPara
 
 // A 440 Hz tone at 0.75x stays at 440 Hz with the pitch kept and drops to 330 Hz without.
 TEST_P(NativePitchTest, ToneAtThreeQuartersSpeed) {
-    const auto path = WriteTone("pitch", 440.0, 4.0);
+    const auto path = WriteTone("pitch" + std::to_string(GetParam().fileRate), 440.0, 4.0, GetParam().fileRate);
     SP::OpenAudio(path.string(), 0.75f, GetParam().preservePitch);
     ASSERT_TRUE(SP::isReadyToPlay());
     SP::SPPlay();
@@ -111,11 +116,12 @@ TEST_P(NativePitchTest, ToneAtThreeQuartersSpeed) {
     double level = 0.0;
     for (float s : steady) level = std::max(level, static_cast<double>(std::fabs(s)));
     EXPECT_GT(level, 0.2);
-    EXPECT_NEAR(PeakFrequency(steady, rate, 250.0, 550.0), GetParam().expectedHz, 2.0);
+    EXPECT_NEAR(PeakFrequency(steady, rate, 280.0, 480.0), GetParam().expectedHz, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PitchModes, NativePitchTest,
-                         ::testing::Values(PitchCase{true, 440.0}, PitchCase{false, 330.0}));
+                         ::testing::Values(PitchCase{true, 44100, 440.0}, PitchCase{false, 44100, 330.0},
+                                           PitchCase{true, 22050, 440.0}, PitchCase{false, 22050, 330.0}));
 
 // Played at 0.75x, the position reads 0.75 of the virtual seconds run, frame after frame, never
 // backwards, and stops at the end of the file.
@@ -204,6 +210,45 @@ TEST_F(NativeAudioPlayerTest, UndecodableFileFails) {
     EXPECT_TRUE(SP::isAudioError());
     SP::SPPlay();
     EXPECT_FALSE(SP::isPlaying());
+}
+
+// The component: one initialisation per process, PlayAtPostion's speed, volume and position in
+// one call, SetChangePitch as the opposite of keeping the pitch, and the end of an interruption
+// bringing back a player that was sent to the background.
+TEST_F(NativeAudioPlayerTest, ComponentPlaysThroughTheSharedPlayer) {
+    SP::Shutdown();
+    auto& audio = engine.GetSceneManager().CreateObject("music").AddComponent<SPNativeAudio>();
+    audio.Init();
+    NativeAudioPlayer* native = SP::Native();
+    ASSERT_NE(native, nullptr);
+    EXPECT_TRUE(SPNativeAudio::inited);
+    audio.Init();
+    EXPECT_EQ(SP::Native(), native);
+
+    const auto path = WriteTone("component", 440.0, 8.0);
+    audio.OpenAudio(path.string());
+    EXPECT_FLOAT_EQ(audio.GetClipLength(), 8.0f);
+    audio.PlayAtPostion(5.0f, 0.5f, 2.0f);
+    EXPECT_FLOAT_EQ(native->Speed(), 2.0f);
+    EXPECT_FLOAT_EQ(audio.GetCurrentVolume(), 0.5f);
+    EXPECT_TRUE(audio.IsPlay());
+    engine.RunFrames(30);  // half a second at 2x
+    EXPECT_NEAR(audio.GetCurrentTimeInClip(), 6.0f, 1e-4);
+
+    audio.SetChangePitch(false);
+    EXPECT_TRUE(native->PreservePitch());
+    audio.SetChangePitch(true);
+    EXPECT_FALSE(native->PreservePitch());
+
+    SP::SPOnBackground();
+    EXPECT_FALSE(audio.IsPlay());
+    audio.EndInterrupt();
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "SPEndInterrupt ====> "));
+    EXPECT_TRUE(audio.IsPlay());
+
+    audio.PlayMuteAtStart();
+    EXPECT_FALSE(audio.IsPlay());
+    EXPECT_FLOAT_EQ(audio.GetCurrentTimeInClip(), 0.0f);
 }
 
 }  // namespace
