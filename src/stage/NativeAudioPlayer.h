@@ -10,7 +10,9 @@
 // finished (ready or failed) when OpenFile returns.
 //
 // Threads: Render runs on the output thread (or is pulled offline); every other call is the game
-// thread's. One lock between them; Render allocates nothing.
+// thread's. One lock between them; Render allocates nothing. The engine's mixer takes clips only,
+// so Render is pulled by whoever feeds the output; until the mixer takes streams the player is
+// timed by the device but not mixed into what it plays.
 #pragma once
 
 #include "stage/TimeStretcher.h"
