@@ -85,5 +85,23 @@ TEST(CollectorTTest, AMissingItemIsWarnedAndSortedLast) {
     EXPECT_EQ(sounds.Get("nothing"), nullptr);
 }
 
+// A random pick reaches every clip; an empty list warns and gives nothing.
+TEST(CollectorTTest, SoundCollectorPicksEveryClipAndWarnsWhenEmpty) {
+    LogCapture log;
+    SoundCollector sounds("Sfx");
+    EXPECT_EQ(sounds.GetRandom(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sound Collector null"));
+    auto a = bopper::AudioClip::Silent("a", 0.1), b = bopper::AudioClip::Silent("b", 0.1), c = bopper::AudioClip::Silent("c", 0.1);
+    sounds.list = {a, b, c};
+    sounds.random.seed(3);
+    int seen[3] = {0, 0, 0};
+    for (int i = 0; i < 300; ++i) {
+        const auto clip = sounds.GetRandom();
+        ++seen[clip == a ? 0 : clip == b ? 1 : 2];
+        ASSERT_TRUE(clip == a || clip == b || clip == c);
+    }
+    for (int n : seen) EXPECT_GT(n, 50);
+}
+
 }  // namespace
 }  // namespace com::vellum
