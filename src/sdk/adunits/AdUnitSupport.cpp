@@ -43,6 +43,13 @@ const char* AdUnitSupport::ReachabilityName(bopper::NetworkReachability reachabi
     return "NotReachable";
 }
 
+std::string AdUnitSupport::GiveUpReason(const bopper::Component& unit, double start, double limitSeconds) {
+    const bopper::NetworkReachability reachability = unit.GetEngine().GetApplication().internetReachability;
+    if (reachability == bopper::NetworkReachability::NotReachable) return ReachabilityName(reachability);
+    if (unit.GetTime().time - start > limitSeconds) return "Timeout";
+    return {};
+}
+
 void AdUnitSupport::PauseGame(bopper::Component& unit, GamePause& pause) {
     if (pause.paused || !PauseSwitch()) return;
     bopper::Engine& engine = unit.GetEngine();

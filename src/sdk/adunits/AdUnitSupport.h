@@ -56,6 +56,11 @@ public:
     // "NotReachable", "ReachableViaCarrierDataNetwork", "ReachableViaLocalAreaNetwork".
     static const char* ReachabilityName(bopper::NetworkReachability reachability);
 
+    // Why a show request stops waiting for its ad: the network state's name when the device has
+    // no network, "Timeout" once more than `limitSeconds` of game time have passed since `start`;
+    // empty while it should wait another frame.
+    static std::string GiveUpReason(const bopper::Component& unit, double start, double limitSeconds);
+
     // Pauses the game's time and sound once, when the configuration's pauseGameSound is on.
     static void PauseGame(bopper::Component& unit, GamePause& pause);
     static void ResumeGame(bopper::Component& unit, GamePause& pause);

@@ -65,15 +65,8 @@ bopper::Routine IronSourceInterstitial::ShowRoutine(std::optional<std::string> p
     if (!network.IsInterstitialReady()) network.LoadInterstitial();
     std::string error;
     while (!network.IsInterstitialReady()) {
-        const bopper::NetworkReachability reachability = GetEngine().GetApplication().internetReachability;
-        if (reachability == bopper::NetworkReachability::NotReachable) {
-            error = AdUnitSupport::ReachabilityName(reachability);
-            break;
-        }
-        if (GetTime().time - start > kShowWaitSeconds) {
-            error = "Timeout";
-            break;
-        }
+        error = AdUnitSupport::GiveUpReason(*this, start, kShowWaitSeconds);
+        if (!error.empty()) break;
         co_await bopper::NextFrame{};
     }
     Showing = false;

@@ -62,15 +62,8 @@ bopper::Routine IronSourceRewardedVideo::ShowRoutine() {
     const double start = GetTime().time;
     std::string error;
     while (!_rewardedVideoAvailability) {
-        const bopper::NetworkReachability reachability = GetEngine().GetApplication().internetReachability;
-        if (reachability == bopper::NetworkReachability::NotReachable) {
-            error = AdUnitSupport::ReachabilityName(reachability);
-            break;
-        }
-        if (GetTime().time - start > kShowWaitSeconds) {
-            error = "Timeout";
-            break;
-        }
+        error = AdUnitSupport::GiveUpReason(*this, start, kShowWaitSeconds);
+        if (!error.empty()) break;
         co_await bopper::NextFrame{};
     }
     Showing = false;
