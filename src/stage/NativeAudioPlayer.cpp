@@ -11,9 +11,19 @@
 
 namespace bopper {
 
-NativeAudioPlayer::NativeAudioPlayer(AudioSystem& audio) : _audio(audio) {}
+NativeAudioPlayer::NativeAudioPlayer(AudioSystem& audio)
+    : _audio(&audio), _outFrequency(audio.Mixer().Frequency()), _outChannels(audio.Mixer().Channels()) {
+    audio.AddStream(*this, AudioBus::Music);
+}
 
-NativeAudioPlayer::~NativeAudioPlayer() = default;
+NativeAudioPlayer::~NativeAudioPlayer() {
+    if (_audio) _audio->RemoveStream(*this);
+}
+
+void NativeAudioPlayer::OnAudioSystemEnded() {
+    _endedAt = Now();
+    _audio = nullptr;
+}
 
 void NativeAudioPlayer::SetLogFunc(LogFunc log) { _log = std::move(log); }
 
@@ -26,14 +36,14 @@ void NativeAudioPlayer::Verbose(const std::string& line) {
 void NativeAudioPlayer::Init2(int sampleRate, int bufferSize) {
     _sampleRate = sampleRate;
     _bufferSize = bufferSize > 0 ? bufferSize : 512;
-    auto stretcher = std::make_unique<TimeStretcher>(_audio.Device().Frequency(), _audio.Device().Channels(), _bufferSize);
+    auto stretcher = std::make_unique<TimeStretcher>(_outFrequency, _outChannels, _bufferSize);
     stretcher->SetSpeed(_speed, _preservePitch);
     std::lock_guard lock(_mutex);
     _stretcher = std::move(stretcher);
     Verbose("Init2 " + std::to_string(sampleRate) + " " + std::to_string(bufferSize));
 }
 
-double NativeAudioPlayer::Now() const { return _audio.Now() / _audio.TickRate(); }
+double NativeAudioPlayer::Now() const { return _audio ? _audio->Now() / _audio->TickRate() : _endedAt; }
 
 double NativeAudioPlayer::Position() {
     if (!_clip) return 0.0;

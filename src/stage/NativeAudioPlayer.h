@@ -9,12 +9,17 @@
 // engine's virtual frame clock exactly. Opening decodes the whole file at once, so the open is
 // finished (ready or failed) when OpenFile returns.
 //
+// Heard: the player is a stream of the audio system on the music bus, so the device pulls Render
+// and the music volume and the global pause apply to it as to the match's sources. Made and let
+// go with a scene object or a process-wide facade, it may outlive the engine's audio: when the
+// audio system ends, the player stops being pulled, its clock stands still where it was and every
+// call keeps working silently.
+//
 // Threads: Render runs on the output thread (or is pulled offline); every other call is the game
-// thread's. One lock between them; Render allocates nothing. The engine's mixer takes clips only,
-// so Render is pulled by whoever feeds the output; until the mixer takes streams the player is
-// timed by the device but not mixed into what it plays.
+// thread's. One lock between them; Render allocates nothing.
 #pragma once
 
+#include "engine/audio/AudioStream.h"
 #include "stage/TimeStretcher.h"
 
 #include <cstdint>
@@ -30,12 +35,12 @@ namespace bopper {
 class AudioClip;
 class AudioSystem;
 
-class NativeAudioPlayer {
+class NativeAudioPlayer final : public AudioStream {
 public:
     using LogFunc = std::function<void(const std::string&)>;
 
     explicit NativeAudioPlayer(AudioSystem& audio);
-    ~NativeAudioPlayer();
+    ~NativeAudioPlayer() override;
     NativeAudioPlayer(const NativeAudioPlayer&) = delete;
     NativeAudioPlayer& operator=(const NativeAudioPlayer&) = delete;
 
@@ -76,7 +81,10 @@ public:
 
     // Output thread: overwrites `out` (interleaved at the device's rate and channels) with the
     // player's sound; silence while nothing plays.
-    void Render(std::span<float> out);
+    void Render(std::span<float> out) override;
+    void OnAudioSystemEnded() override;
+    // The audio system it plays on; null once that has ended.
+    AudioSystem* Audio() const { return _audio; }
 
 private:
     enum class State { Closed, Opening, Open, Failed };
@@ -87,7 +95,10 @@ private:
     void Anchor(double position);
     void Verbose(const std::string& line);
 
-    AudioSystem& _audio;
+    AudioSystem* _audio;
+    int _outFrequency;
+    int _outChannels;
+    double _endedAt = 0.0;  // device seconds heard when the audio system ended
     std::mutex _mutex;  // between the game thread's calls and Render
     LogFunc _log;
     bool _verbose = false;

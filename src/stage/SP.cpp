@@ -18,7 +18,9 @@ Engine* gEngine = nullptr;
 }  // namespace
 
 void SP::Init(Engine& engine, bool verbose) {
-    if (gEngine != &engine || !gNative) {
+    // A player whose audio has ended (its engine gone) is made anew, even on an engine at the same
+    // address.
+    if (gEngine != &engine || !gNative || !gNative->Audio()) {
         gNative = std::make_unique<NativeAudioPlayer>(engine.GetAudio());
         gEngine = &engine;
     }
@@ -46,7 +48,11 @@ void SP::Shutdown() {
 
 NativeAudioPlayer* SP::Native() { return gNative.get(); }
 
-float SP::Realtime() { return gEngine ? static_cast<float>(gEngine->GetTime().realtimeSinceStartup) : 0.0f; }
+float SP::Realtime() {
+    // The engine is known alive while the player's audio is.
+    if (!gEngine || !gNative || !gNative->Audio()) return 0.0f;
+    return static_cast<float>(gEngine->GetTime().realtimeSinceStartup);
+}
 
 void SP::OpenAudio(const std::string& path, std::optional<float> setSpeed, std::optional<bool> setPreservePitch) {
     if (path.empty() || (_mp3Path && *_mp3Path == path)) return;

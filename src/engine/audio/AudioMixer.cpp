@@ -2,6 +2,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,47 @@ void AudioMixer::Mix(std::span<float> out) {
     for (Slot& slot : _slots) {
         if (slot.voice.playing && slot.voice.clip && !slot.finished) MixSlot(slot, out, frames);
     }
+    for (const StreamSlot& slot : _streams) {
+        if (!slot.playing) continue;
+        const float gain = std::clamp(slot.gain, 0.0f, 1.0f);
+        // Pulled even at volume 0, so a muted stream moves on like a muted voice.
+        for (std::int64_t done = 0; done < frames;) {
+            const std::int64_t block = std::min<std::int64_t>(frames - done, kStreamBlockFrames);
+            const std::span<float> piece(_streamBlock.data(), static_cast<size_t>(block * _channels));
+            slot.stream->Render(piece);
+            float* o = out.data() + done * _channels;
+            for (size_t i = 0; i < piece.size(); ++i) o[i] += piece[i] * gain;
+            done += block;
+        }
+    }
+}
+
+void AudioMixer::AddStream(AudioStream& stream) {
+    std::lock_guard lock(_mutex);
+    for (const StreamSlot& slot : _streams) {
+        if (slot.stream == &stream) return;
+    }
+    if (_streamBlock.empty()) _streamBlock.resize(static_cast<size_t>(kStreamBlockFrames) * _channels);
+    _streams.push_back({&stream, 0.0f, false});
+}
+
+void AudioMixer::RemoveStream(AudioStream& stream) {
+    std::lock_guard lock(_mutex);
+    std::erase_if(_streams, [&](const StreamSlot& slot) { return slot.stream == &stream; });
+}
+
+void AudioMixer::SetStream(AudioStream& stream, float gain, bool playing) {
+    std::lock_guard lock(_mutex);
+    for (StreamSlot& slot : _streams) {
+        if (slot.stream != &stream) continue;
+        slot.gain = gain;
+        slot.playing = playing;
+    }
+}
+
+bool AudioMixer::HasStream(const AudioStream& stream) {
+    std::lock_guard lock(_mutex);
+    return std::any_of(_streams.begin(), _streams.end(), [&](const StreamSlot& slot) { return slot.stream == &stream; });
 }
 
 void AudioMixer::MixSlot(Slot& slot, std::span<float> out, std::int64_t frames) const {

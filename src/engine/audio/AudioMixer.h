@@ -1,7 +1,9 @@
-// AudioMixer: adds the playing voices into an output buffer at the device's rate and channel
-// count, with volume, channel mapping and linear resampling. The audio system hands it the
-// sources' state once per frame; between hand-overs each voice runs on by the samples it mixes,
-// so a device thread can pull at its own pace. Mixing allocates nothing.
+// AudioMixer: adds the playing voices and the streams into an output buffer at the device's rate
+// and channel count, with volume, channel mapping and linear resampling. The audio system hands it
+// the sources' state once per frame; between hand-overs each voice runs on by the samples it
+// mixes, so a device thread can pull at its own pace. Streams render themselves in blocks of at
+// most kStreamBlockFrames into a buffer made when the first stream is added. Mixing allocates
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 namespace bopper {
 
 class AudioClip;
+class AudioStream;
 
 class AudioMixer {
 public:
@@ -30,6 +33,9 @@ public:
         bool loop = false;
     };
 
+    // The largest piece a stream is asked to render at once.
+    static constexpr int kStreamBlockFrames = 1024;
+
     // A frequency or channel count below 1 counts as 44100 Hz, stereo.
     AudioMixer(int frequency, int channels);
     AudioMixer(const AudioMixer&) = delete;
@@ -46,7 +52,23 @@ public:
     // that reaches its clip's end falls silent until its next generation.
     void Mix(std::span<float> out);
 
+    // Streams, pulled in the order added. Adding one already there changes nothing; a stream is
+    // silent until its first SetStream. Removing waits for a mix in progress, so once it returns
+    // the stream is never pulled again.
+    void AddStream(AudioStream& stream);
+    void RemoveStream(AudioStream& stream);
+    // The stream's volume (0 to 1) and whether it plays; a stream that does not play is not
+    // pulled, so it holds its place.
+    void SetStream(AudioStream& stream, float gain, bool playing);
+    bool HasStream(const AudioStream& stream);
+
 private:
+    struct StreamSlot {
+        AudioStream* stream = nullptr;
+        float gain = 0.0f;
+        bool playing = false;
+    };
+
     struct Slot {
         Voice voice;
         std::uint64_t generation = ~std::uint64_t{0};
@@ -60,6 +82,8 @@ private:
     int _channels;
     std::mutex _mutex;  // between the game's hand-over and a device thread's pull
     std::vector<Slot> _slots;
+    std::vector<StreamSlot> _streams;
+    std::vector<float> _streamBlock;  // one block of a stream's output
 };
 
 }  // namespace bopper

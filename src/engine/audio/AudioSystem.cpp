@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -57,6 +58,24 @@ AudioSystem::~AudioSystem() {
     for (AudioSource* source : _sources) {
         if (source) source->Detach();
     }
+    // Taken out first: a stream told of the end may let itself go.
+    const std::vector<StreamEntry> streams = std::move(_streams);
+    _streams.clear();
+    for (const StreamEntry& entry : streams) _mixer.RemoveStream(*entry.stream);
+    for (const StreamEntry& entry : streams) entry.stream->OnAudioSystemEnded();
+}
+
+void AudioSystem::AddStream(AudioStream& stream, AudioBus bus) {
+    for (const StreamEntry& entry : _streams) {
+        if (entry.stream == &stream) return;
+    }
+    _streams.push_back({&stream, bus});
+    _mixer.AddStream(stream);
+}
+
+void AudioSystem::RemoveStream(AudioStream& stream) {
+    std::erase_if(_streams, [&](const StreamEntry& entry) { return entry.stream == &stream; });
+    _mixer.RemoveStream(stream);
 }
 
 AudioSystem* AudioSystem::Of(const Engine& engine) { return engine._audio.get(); }
@@ -137,6 +156,7 @@ void AudioSystem::Update() {
         voice.loop = source->loop;
     }
     _mixer.SetVoices(_voices);
+    for (const StreamEntry& entry : _streams) _mixer.SetStream(*entry.stream, BusVolume(entry.bus), !_paused);
 }
 
 }  // namespace bopper

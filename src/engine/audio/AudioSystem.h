@@ -8,6 +8,10 @@
 // phase, is measured from the same reading. Once per frame, in the engine's render phase, every
 // source is settled (clip ends, loop wraps) and its state handed to the mixer, its volume
 // scaled by its bus's volume (music, voice, effects; each 0 to 1, full until set).
+//
+// Streams (players that render their own sound, AudioStream) are added with the bus they play on;
+// the same hand-over gives each its bus's volume and holds it during the global pause. When the
+// system ends, every stream still added is removed from the mixer and told (OnAudioSystemEnded).
 #pragma once
 
 #include "engine/audio/AudioBus.h"
@@ -22,6 +26,7 @@
 namespace bopper {
 
 class AudioSource;
+class AudioStream;
 class Engine;
 class IAudioDevice;
 class NullAudioDevice;
@@ -60,6 +65,11 @@ public:
     double Now();
     double TickRate() const { return _tickRate; }
 
+    // Mixes `stream` into the output on `bus` from the next hand-over; added twice, it keeps the
+    // first bus. RemoveStream returns once the stream is no longer pulled.
+    void AddStream(AudioStream& stream, AudioBus bus = AudioBus::Music);
+    void RemoveStream(AudioStream& stream);
+
     AudioMixer& Mixer() { return _mixer; }
     IAudioDevice& Device() { return *_device; }
     Engine& GetEngine() { return _engine; }
@@ -83,6 +93,11 @@ private:
     AudioMixer _mixer;
     std::vector<AudioSource*> _sources;  // slot i is mixer voice i; null slots are free
     std::vector<AudioMixer::Voice> _voices;
+    struct StreamEntry {
+        AudioStream* stream;
+        AudioBus bus;
+    };
+    std::vector<StreamEntry> _streams;
     std::int64_t _clockFrame = -1;
     double _deviceTicks = 0.0;
     bool _paused = false;

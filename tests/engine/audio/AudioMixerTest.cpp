@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +27,24 @@ std::shared_ptr<AudioClip> Constant(std::vector<float> frame, int frames, int fr
     for (int f = 0; f < frames; ++f) samples.insert(samples.end(), frame.begin(), frame.end());
     return std::make_shared<AudioClip>("constant", frequency, static_cast<int>(frame.size()), std::move(samples));
 }
+
+// A stream that counts the frames it was asked for and renders that count (as a ramp), so the
+// output shows both what was pulled and whether it was pulled at all.
+class CountingStream : public AudioStream {
+public:
+    void Render(std::span<float> out) override {
+        largestBlock = std::max(largestBlock, out.size() / 2);
+        for (size_t i = 0; i < out.size(); i += 2) {
+            out[i] = out[i + 1] = 0.001f * static_cast<float>(rendered % 1000);
+            ++rendered;
+        }
+    }
+    void OnAudioSystemEnded() override { ended = true; }
+
+    std::int64_t rendered = 0;
+    size_t largestBlock = 0;
+    bool ended = false;
+};
 
 // Hands the engine the test's device, so the mixer under test is the one the engine builds on it.
 class DevicePlatform : public HeadlessPlatform {
@@ -126,6 +146,52 @@ TEST_F(AudioMixerTest, ResamplesLinearlyAndRunsOnAcrossCalls) {
     // A seek restarts the voice at the new position.
     source.SetTime(50.0 / 22050.0);
     EXPECT_NEAR(Mix(1)[0], 0.5f, 1e-6f);
+}
+
+// A stream is pulled in blocks the mixer allows, at its bus's volume, only from the hand-over
+// after it was added; during the global pause it is not pulled at all, so it holds its place.
+TEST_F(AudioMixerTest, StreamsArePulledAtTheirBusVolumeAndHeldInThePause) {
+    Play(Constant({0.25f}, 100000));
+    CountingStream stream;
+    audio.AddStream(stream, AudioBus::Voice);
+    audio.AddStream(stream, AudioBus::Music);  // already added: keeps the voice bus
+    audio.SetBusVolume(AudioBus::Voice, 0.5f);
+
+    std::vector<float> out = Mix(3000);
+    EXPECT_EQ(stream.rendered, 3000);
+    EXPECT_LE(stream.largestBlock, static_cast<size_t>(AudioMixer::kStreamBlockFrames));
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[2 * 10], 0.25f + 0.5f * 0.010f);
+    EXPECT_FLOAT_EQ(out[2 * 2999 + 1], 0.25f + 0.5f * 0.999f);
+
+    audio.SetPaused(true);
+    out = Mix(100);
+    EXPECT_EQ(stream.rendered, 3000);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    audio.SetPaused(false);
+    out = Mix(1);
+    EXPECT_FLOAT_EQ(out[0], 0.25f + 0.5f * 0.0f);  // frame 3000 renders 0.000: went on, not back
+    EXPECT_EQ(stream.rendered, 3001);
+
+    audio.RemoveStream(stream);
+    EXPECT_FALSE(audio.Mixer().HasStream(stream));
+    Mix(10);
+    EXPECT_EQ(stream.rendered, 3001);
+    EXPECT_FALSE(stream.ended);  // removed before the end: not told
+}
+
+// A stream still added when the audio system ends is taken out of the mixer and told, once.
+TEST(AudioStreamEnd, SystemEndingTellsItsStreams) {
+    CountingStream kept, removed;
+    {
+        HeadlessPlatform platform{60};
+        Engine engine{platform};
+        engine.GetAudio().AddStream(kept);
+        engine.GetAudio().AddStream(removed);
+        engine.GetAudio().RemoveStream(removed);
+    }
+    EXPECT_TRUE(kept.ended);
+    EXPECT_FALSE(removed.ended);
 }
 
 }  // namespace

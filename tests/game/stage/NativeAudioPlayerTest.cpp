@@ -1,5 +1,7 @@
 // The native music player on the headless platform: the pitch of a tone at 0.75x with and without
-// pitch keeping, the position at 0.75 of real time on the virtual clock, and the SP cache (clamps,
+// pitch keeping as the engine's mixer plays it, the music volume and the global pause on it, a
+// player outliving the engine, the position at 0.75 of real time on the virtual clock, and the SP
+// cache (clamps,
 // the 0.001 dead band, the extrapolated position, opening once, missing files) and the scene
 // component over it.
 #include "stage/NativeAudioPlayer.h"
@@ -19,6 +21,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <algorithm>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -78,16 +82,23 @@ protected:
     NativeAudioPlayerTest() : engine(platform) { SP::Init(engine, false); }
     ~NativeAudioPlayerTest() override { SP::Shutdown(); }
 
-    // Pulls `seconds` of output from the player as the sound card's thread would, first channel only.
+    // Pulls `seconds` of the engine's output as the sound card's thread would, after the frame's
+    // hand-over to the mixer; first channel only.
     std::vector<float> Pull(double seconds) {
-        NativeAudioPlayer& native = *SP::Native();
-        const int rate = engine.GetAudio().Device().Frequency(), channels = engine.GetAudio().Device().Channels();
+        AudioSystem& audio = engine.GetAudio();
+        audio.Update();
+        const int rate = audio.Mixer().Frequency(), channels = audio.Mixer().Channels();
         std::vector<float> block(512 * static_cast<std::size_t>(channels)), mono;
         while (mono.size() < static_cast<std::size_t>(seconds * rate)) {
-            native.Render(block);
+            audio.Mixer().Mix(block);
             for (std::size_t f = 0; f < 512; ++f) mono.push_back(block[f * channels]);
         }
         return mono;
+    }
+    static double Level(const std::vector<float>& sound) {
+        double level = 0.0;
+        for (float s : sound) level = std::max(level, static_cast<double>(std::fabs(s)));
+        return level;
     }
 
     LogCapture log;
@@ -113,15 +124,73 @@ TEST_P(NativePitchTest, ToneAtThreeQuartersSpeed) {
     // The first half second holds the stretcher's start-up; measure a second of steady sound.
     const int rate = engine.GetAudio().Device().Frequency();
     std::vector<float> steady(sound.begin() + rate / 2, sound.begin() + rate / 2 + rate);
-    double level = 0.0;
-    for (float s : steady) level = std::max(level, static_cast<double>(std::fabs(s)));
-    EXPECT_GT(level, 0.2);
+    EXPECT_GT(Level(steady), 0.2);
     EXPECT_NEAR(PeakFrequency(steady, rate, 280.0, 480.0), GetParam().expectedHz, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PitchModes, NativePitchTest,
                          ::testing::Values(PitchCase{true, 44100, 440.0}, PitchCase{false, 44100, 330.0},
                                            PitchCase{true, 22050, 440.0}, PitchCase{false, 22050, 330.0}));
+
+// The player is heard on the music bus: its volume scales it, the global pause silences it
+// without moving it on, and a paused player is silent.
+TEST_F(NativeAudioPlayerTest, MixedOnTheMusicBusAndHeldByTheGlobalPause) {
+    const auto path = WriteTone("bus", 440.0, 4.0);
+    SP::OpenAudio(path.string(), 1.0f, false);
+    SP::SPPlay();
+    const double full = Level(Pull(0.5));
+    EXPECT_NEAR(full, 12000.0 / 32768.0, 0.01);
+    engine.GetAudio().SetBusVolume(AudioBus::Music, 0.5f);
+    EXPECT_NEAR(Level(Pull(0.5)), full * 0.5, 0.01);
+    engine.GetAudio().SetBusVolume(AudioBus::Voice, 0.0f);  // another bus: no change
+    EXPECT_NEAR(Level(Pull(0.5)), full * 0.5, 0.01);
+
+    engine.GetAudio().SetPaused(true);
+    EXPECT_EQ(Level(Pull(0.5)), 0.0);
+    engine.GetAudio().SetPaused(false);
+    EXPECT_GT(Level(Pull(0.1)), 0.1);
+    SP::SPPause();
+    EXPECT_EQ(Level(Pull(0.2)), 0.0);
+}
+
+// A player made on an engine that ends before it: no longer pulled, its position stands where
+// the engine left it, every call still works, and a later Init makes a new player.
+TEST_F(NativeAudioPlayerTest, PlayerOutlivesItsEngine) {
+    const auto path = WriteTone("outlive", 440.0, 4.0);
+    std::unique_ptr<NativeAudioPlayer> player;
+    {
+        HeadlessPlatform shortPlatform{60};
+        Engine shortLived(shortPlatform);
+        player = std::make_unique<NativeAudioPlayer>(shortLived.GetAudio());
+        EXPECT_TRUE(shortLived.GetAudio().Mixer().HasStream(*player));
+        player->Init2(44100, 512);
+        player->OpenFile(path.string());
+        player->Play();
+        shortLived.RunFrames(30);
+        EXPECT_NEAR(player->GetPlayingPosition(), 0.5f, 1e-4);
+    }
+    EXPECT_EQ(player->Audio(), nullptr);
+    EXPECT_NEAR(player->GetPlayingPosition(), 0.5f, 1e-4);
+    player->SetPlayingSpeed(2.0f);
+    player->Seek(1.0f);
+    player->Pause();
+    player->Play();
+    EXPECT_NEAR(player->GetPlayingPosition(), 1.0f, 1e-4);
+    player.reset();
+
+    // The shared player after its engine ended.
+    NativeAudioPlayer* before = SP::Native();
+    {
+        HeadlessPlatform shortPlatform{60};
+        Engine shortLived(shortPlatform);
+        SP::Init(shortLived, false);
+        EXPECT_NE(SP::Native(), before);
+    }
+    EXPECT_EQ(SP::Native()->Audio(), nullptr);
+    EXPECT_FLOAT_EQ(SP::smoothPlayingPosition(), 0.0f);
+    SP::Init(engine, false);
+    EXPECT_EQ(SP::Native()->Audio(), &engine.GetAudio());
+}
 
 // Played at 0.75x, the position reads 0.75 of the virtual seconds run, frame after frame, never
 // backwards, and stops at the end of the file.
