@@ -5,7 +5,7 @@
 #include "AllocCounter.h"
 
 #include "engine/audio/AudioClip.h"
-#include "stage/TimeStretcher.h"
+#include "engine/audio/TimeStretcher.h"
 
 #include <SoundTouch.h>
 #include <benchmark/benchmark.h>

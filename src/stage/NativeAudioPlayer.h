@@ -20,7 +20,7 @@
 #pragma once
 
 #include "engine/audio/AudioStream.h"
-#include "stage/TimeStretcher.h"
+#include "engine/audio/TimeStretcher.h"
 
 #include <cstdint>
 #include <functional>

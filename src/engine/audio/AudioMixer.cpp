@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/TimeStretcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,8 @@ namespace bopper {
 
 AudioMixer::AudioMixer(int frequency, int channels)
     : _frequency(frequency >= 1 && channels >= 1 ? frequency : 44100),
-      _channels(frequency >= 1 && channels >= 1 ? channels : 2) {}
+      _channels(frequency >= 1 && channels >= 1 ? channels : 2),
+      _block(static_cast<size_t>(kStreamBlockFrames) * _channels) {}
 
 void AudioMixer::SetVoices(std::span<const Voice> voices) {
     std::lock_guard lock(_mutex);
@@ -23,11 +25,23 @@ void AudioMixer::SetVoices(std::span<const Voice> voices) {
             continue;
         }
         const Voice& voice = voices[i];
-        if (voice.generation != slot.generation || voice.clip != slot.voice.clip) {
+        if (voice.generation != slot.generation || voice.clip != slot.voice.clip ||
+            voice.stretcher != slot.voice.stretcher) {
             slot.generation = voice.generation;
             slot.startFrame = voice.clip ? std::max(0.0, voice.position) * voice.clip->Frequency() : 0.0;
             slot.mixed = 0;
             slot.finished = false;
+            if (voice.stretcher) {
+                // Here, on the game thread: a new clip sizes the library's buffers.
+                if (voice.stretcher != slot.voice.stretcher || slot.stretchClip != voice.clip.get()) {
+                    voice.stretcher->SetClip(voice.clip);
+                    slot.stretchClip = voice.clip.get();
+                }
+                voice.stretcher->SetSpeed(voice.speed, true);
+                voice.stretcher->Seek(std::max(0.0, voice.position));
+            } else {
+                slot.stretchClip = nullptr;
+            }
         }
         slot.voice = voice;
     }
@@ -39,7 +53,9 @@ void AudioMixer::Mix(std::span<float> out) {
     const auto frames = static_cast<std::int64_t>(out.size() / static_cast<size_t>(_channels));
     if (frames == 0) return;
     for (Slot& slot : _slots) {
-        if (slot.voice.playing && slot.voice.clip && !slot.finished) MixSlot(slot, out, frames);
+        if (!slot.voice.playing || !slot.voice.clip || slot.finished) continue;
+        if (slot.voice.stretcher) MixStretched(slot, out, frames);
+        else MixSlot(slot, out, frames);
     }
     for (const StreamSlot& slot : _streams) {
         if (!slot.playing) continue;
@@ -47,7 +63,7 @@ void AudioMixer::Mix(std::span<float> out) {
         // Pulled even at volume 0, so a muted stream moves on like a muted voice.
         for (std::int64_t done = 0; done < frames;) {
             const std::int64_t block = std::min<std::int64_t>(frames - done, kStreamBlockFrames);
-            const std::span<float> piece(_streamBlock.data(), static_cast<size_t>(block * _channels));
+            const std::span<float> piece(_block.data(), static_cast<size_t>(block * _channels));
             slot.stream->Render(piece);
             float* o = out.data() + done * _channels;
             for (size_t i = 0; i < piece.size(); ++i) o[i] += piece[i] * gain;
@@ -61,7 +77,6 @@ void AudioMixer::AddStream(AudioStream& stream) {
     for (const StreamSlot& slot : _streams) {
         if (slot.stream == &stream) return;
     }
-    if (_streamBlock.empty()) _streamBlock.resize(static_cast<size_t>(kStreamBlockFrames) * _channels);
     _streams.push_back({&stream, 0.0f, false});
 }
 
@@ -93,7 +108,7 @@ void AudioMixer::MixSlot(Slot& slot, std::span<float> out, std::int64_t frames) 
     }
     const bool loop = slot.voice.loop;
     const double length = static_cast<double>(clipFrames);
-    const double step = static_cast<double>(clip.Frequency()) / _frequency;
+    const double step = static_cast<double>(clip.Frequency()) / _frequency * std::max(slot.voice.speed, 0.0);
     // The clip frame is computed afresh from the count of frames mixed, so no error builds up.
     auto clipFrameAt = [&](std::int64_t i) { return slot.startFrame + static_cast<double>(slot.mixed + i) * step; };
 
@@ -139,6 +154,48 @@ void AudioMixer::MixSlot(Slot& slot, std::span<float> out, std::int64_t frames) 
         }
     }
     slot.mixed += frames;
+}
+
+void AudioMixer::MixStretched(Slot& slot, std::span<float> out, std::int64_t frames) {
+    const AudioClip& clip = *slot.voice.clip;
+    TimeStretcher& stretcher = *slot.voice.stretcher;
+    const double length = clip.Length();
+    if (!(length > 0.0) || !clip.HasSamples()) {
+        slot.finished = true;
+        return;
+    }
+    const double start = slot.startFrame / clip.Frequency();
+    const double perFrame = slot.voice.speed / _frequency;  // clip seconds per output frame
+    const float gain = std::clamp(slot.voice.gain, 0.0f, 1.0f);
+    auto at = [&](std::int64_t mixed) { return start + static_cast<double>(mixed) * perFrame; };
+    for (std::int64_t done = 0; done < frames;) {
+        std::int64_t block = std::min<std::int64_t>(frames - done, kStreamBlockFrames);
+        const double from = at(slot.mixed);
+        if (from >= length) {
+            if (!slot.voice.loop) {
+                slot.finished = true;
+                return;
+            }
+        } else if (slot.voice.loop && at(slot.mixed + block) >= length) {
+            // Up to the wrap, then on from the clip's start.
+            block = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil((length - from) / perFrame)));
+            block = std::min(block, frames - done);
+        }
+        if (slot.voice.loop && from >= length) {
+            const double wrapped = std::fmod(from, length);
+            stretcher.Seek(wrapped);
+            // Re-anchored at the wrap, so the position keeps no error from before it.
+            slot.startFrame = wrapped * clip.Frequency();
+            slot.mixed = 0;
+            continue;
+        }
+        const std::span<float> piece(_block.data(), static_cast<size_t>(block * _channels));
+        stretcher.Render(piece, gain);
+        float* o = out.data() + done * _channels;
+        for (size_t i = 0; i < piece.size(); ++i) o[i] += piece[i];
+        slot.mixed += block;
+        done += block;
+    }
 }
 
 }  // namespace bopper

@@ -1,8 +1,8 @@
 // AudioMixer: adds the playing voices and the streams into an output buffer at the device's rate
 // and channel count, with volume, channel mapping and linear resampling. The audio system hands it
 // the sources' state once per frame; between hand-overs each voice runs on by the samples it
-// mixes, so a device thread can pull at its own pace. Streams render themselves in blocks of at
-// most kStreamBlockFrames into a buffer made when the first stream is added. Mixing allocates
+// mixes, so a device thread can pull at its own pace. Streams and stretched voices render in
+// blocks of at most kStreamBlockFrames into a buffer made with the mixer. Mixing allocates
 // nothing.
 #pragma once
 
@@ -16,6 +16,7 @@ namespace bopper {
 
 class AudioClip;
 class AudioStream;
+class TimeStretcher;
 
 class AudioMixer {
 public:
@@ -31,6 +32,11 @@ public:
         // False: silent and holding its place (paused, stopped, global pause).
         bool playing = false;
         bool loop = false;
+        // Clip seconds per second of output, above 0.
+        double speed = 1.0;
+        // Set: the voice is rendered through it (the pitch kept at `speed`), reconfigured at each
+        // new generation on the game thread; the owner keeps it to one voice.
+        std::shared_ptr<TimeStretcher> stretcher;
     };
 
     // The largest piece a stream is asked to render at once.
@@ -75,15 +81,17 @@ private:
         double startFrame = 0.0;  // in clip frames
         std::int64_t mixed = 0;   // output frames mixed since the start
         bool finished = false;
+        const AudioClip* stretchClip = nullptr;  // the clip the stretcher was given
     };
     void MixSlot(Slot& slot, std::span<float> out, std::int64_t frames) const;
+    void MixStretched(Slot& slot, std::span<float> out, std::int64_t frames);
 
     int _frequency;
     int _channels;
     std::mutex _mutex;  // between the game's hand-over and a device thread's pull
     std::vector<Slot> _slots;
     std::vector<StreamSlot> _streams;
-    std::vector<float> _streamBlock;  // one block of a stream's output
+    std::vector<float> _block;  // one block of a stream's or a stretched voice's output
 };
 
 }  // namespace bopper

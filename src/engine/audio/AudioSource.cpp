@@ -43,8 +43,11 @@ double AudioSource::Now() const { return _system ? _system->Now() : 0.0; }
 
 double AudioSource::Elapsed() const { return _played + (_state == State::Playing ? Now() - _runFrom : 0.0); }
 
-// One division of a whole number of ticks: exact n / fps on the headless platform.
-double AudioSource::Unwrapped() const { return _start + Elapsed() / (_system ? _system->TickRate() : 1.0); }
+// One division of a whole number of ticks: exact n / fps on the headless platform (times the
+// speed, which at 1 changes nothing).
+double AudioSource::Unwrapped() const {
+    return _start + _speed * (Elapsed() / (_system ? _system->TickRate() : 1.0));
+}
 
 void AudioSource::Anchor(double position) {
     _start = position;
@@ -118,6 +121,22 @@ void AudioSource::UnPause() {
 bool AudioSource::isPlaying() const { return Evaluate().state == State::Playing; }
 
 double AudioSource::PlaybackPosition() const { return Evaluate().position; }
+
+void AudioSource::SetSpeed(double speed, bool preservePitch) {
+    if (!(speed > 0.0) || !std::isfinite(speed)) {
+        Log::Warning("[AudioSource] | SetSpeed | '" + GetSceneObject().Name() + "' refused a speed of " +
+                     std::to_string(speed));
+        return;
+    }
+    if (speed == _speed && preservePitch == _preservePitch) return;
+    Settle();
+    // Re-timed where it stands, so the position does not jump.
+    const Reading now = Evaluate();
+    Anchor(now.position);
+    _speed = speed;
+    _preservePitch = preservePitch;
+    ++_generation;
+}
 
 void AudioSource::SetTime(double seconds) {
     Settle();

@@ -10,6 +10,10 @@
 // have passed while it played, divided by the tick rate once, so frame n after Play reads n / fps
 // exactly on the headless platform. A non-looping source stops at its clip's end with the
 // position at the end; a looping one wraps. Changing `clip` stops it; disabling it stops it.
+//
+// Speed: a source may play faster or slower than recorded, keeping its pitch (time-stretched) or
+// not (the pitch moving with the speed). Its position then moves on at that speed, so a song clock
+// read from it runs at the speed too.
 #pragma once
 
 #include "engine/audio/AudioBus.h"
@@ -52,6 +56,13 @@ public:
     // The playback position in seconds.
     float time() const { return static_cast<float>(PlaybackPosition()); }
     double PlaybackPosition() const;
+    // The playback speed, above 0 (anything else is refused with a warning); 1 plays the clip as
+    // recorded. With `preservePitch` the tempo changes and the pitch stays. A playing source goes
+    // on at the new speed from where it stands.
+    void SetSpeed(double speed, bool preservePitch = true);
+    double Speed() const { return _speed; }
+    bool PreservesPitch() const { return _preservePitch; }
+
     // Moves the position to `seconds`, clamped to the clip's length (NaN counts as 0); a playing
     // source goes on from there. Without a clip it stays at 0.
     void SetTime(double seconds);
@@ -91,6 +102,8 @@ private:
     double _played = 0.0;      // ticks played from the anchor up to the last pause
     double _runFrom = 0.0;     // audible tick at which the current run began
     std::uint64_t _generation = 0;
+    double _speed = 1.0;
+    bool _preservePitch = true;
 };
 
 }  // namespace bopper

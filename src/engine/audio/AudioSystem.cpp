@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/TimeStretcher.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -15,6 +16,9 @@
 
 namespace bopper {
 namespace {
+
+// The largest piece a stretcher moves through its library at once.
+constexpr int kStretchBlockFrames = 512;
 
 std::unique_ptr<NullAudioDevice> MakeNullDevice(Engine& engine) {
     if (auto* headless = dynamic_cast<HeadlessPlatform*>(&engine.GetPlatform()))
@@ -112,6 +116,7 @@ void AudioSystem::Register(AudioSource& source) {
     if (free == _sources.end()) {
         _sources.push_back(&source);
         _voices.emplace_back();
+        _stretchers.emplace_back();
         source._slot = _sources.size() - 1;
     } else {
         *free = &source;
@@ -154,6 +159,15 @@ void AudioSystem::Update() {
         voice.gain = source->mute || !(volume > 0.0f) ? 0.0f : std::min(volume, 1.0f);
         voice.playing = source->_state == AudioSource::State::Playing && !_paused;
         voice.loop = source->loop;
+        voice.speed = source->_speed;
+        if (source->_preservePitch && source->_speed != 1.0) {
+            std::shared_ptr<TimeStretcher>& stretcher = _stretchers[i];
+            if (!stretcher)
+                stretcher = std::make_shared<TimeStretcher>(_mixer.Frequency(), _mixer.Channels(), kStretchBlockFrames);
+            voice.stretcher = stretcher;
+        } else {
+            voice.stretcher.reset();
+        }
     }
     _mixer.SetVoices(_voices);
     for (const StreamEntry& entry : _streams) _mixer.SetStream(*entry.stream, BusVolume(entry.bus), !_paused);

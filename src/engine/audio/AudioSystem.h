@@ -7,7 +7,9 @@
 // needs it in that frame (keyed by the frame count), so every position read in a frame, in any
 // phase, is measured from the same reading. Once per frame, in the engine's render phase, every
 // source is settled (clip ends, loop wraps) and its state handed to the mixer, its volume
-// scaled by its bus's volume (music, voice, effects; each 0 to 1, full until set).
+// scaled by its bus's volume (music, voice, effects; each 0 to 1, full until set). A source that
+// keeps its pitch at another speed than 1 gets a time-stretcher of its slot's own, made then (on
+// the game thread) and kept for the slot's next sources.
 //
 // Streams (players that render their own sound, AudioStream) are added with the bus they play on;
 // the same hand-over gives each its bus's volume and holds it during the global pause. When the
@@ -30,6 +32,7 @@ class AudioStream;
 class Engine;
 class IAudioDevice;
 class NullAudioDevice;
+class TimeStretcher;
 
 class AudioSystem {
 public:
@@ -93,6 +96,8 @@ private:
     AudioMixer _mixer;
     std::vector<AudioSource*> _sources;  // slot i is mixer voice i; null slots are free
     std::vector<AudioMixer::Voice> _voices;
+    // Slot i's time-stretcher, made the first time its source keeps the pitch at another speed.
+    std::vector<std::shared_ptr<TimeStretcher>> _stretchers;
     struct StreamEntry {
         AudioStream* stream;
         AudioBus bus;

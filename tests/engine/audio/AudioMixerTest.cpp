@@ -194,5 +194,45 @@ TEST(AudioStreamEnd, SystemEndingTellsItsStreams) {
     EXPECT_FALSE(removed.ended);
 }
 
+// Faster without keeping the pitch: the clip is read at the speed (every second sample at 2).
+// Slower keeping the pitch: stretched, the sound lasts the clip's length over the speed, then
+// the voice falls silent; looping, it goes on past its end.
+TEST_F(AudioMixerTest, VoicesPlayAtTheirSourcesSpeed) {
+    std::vector<float> ramp;
+    for (int i = 0; i < 100; ++i) ramp.push_back(0.01f * static_cast<float>(i));
+    AudioSource& fast = Play(std::make_shared<AudioClip>("ramp", 44100, 1, ramp));
+    fast.SetSpeed(2.0, false);
+    const std::vector<float> out = Mix(10);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[2 * i], 0.02f * static_cast<float>(i), 1e-6f) << i;
+    fast.Stop();
+
+    // A fifth of a second of a steady tone at half speed: two fifths of sound.
+    std::vector<float> tone;
+    for (int i = 0; i < 44100 / 5; ++i) tone.push_back(0.5f * std::sin(2.0f * 3.14159265f * 441.0f * i / 44100.0f));
+    auto clip = std::make_shared<AudioClip>("tone", 44100, 1, tone);
+    AudioSource& slow = Play(clip);
+    slow.SetSpeed(0.5);
+    AudioSource& looped = Play(clip);
+    looped.SetSpeed(0.5);
+    looped.loop = true;
+    looped.mute = true;
+    const std::vector<float> sound = Mix(44100);
+    auto level = [&](double from, double to) {
+        float peak = 0.0f;
+        for (auto f = static_cast<size_t>(from * 44100); f < static_cast<size_t>(to * 44100); ++f)
+            peak = std::max(peak, std::fabs(sound[2 * f]));
+        return peak;
+    };
+    EXPECT_GT(level(0.1, 0.35), 0.3f);
+    EXPECT_EQ(level(0.45, 1.0), 0.0f);
+
+    looped.mute = false;
+    slow.Stop();
+    const std::vector<float> later = Mix(22050);
+    float peak = 0.0f;
+    for (size_t f = 11025; f < 22050; ++f) peak = std::max(peak, std::fabs(later[2 * f]));
+    EXPECT_GT(peak, 0.3f);  // a full second and more after its start: still sounding
+}
+
 }  // namespace
 }  // namespace bopper

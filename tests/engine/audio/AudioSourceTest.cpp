@@ -1,5 +1,6 @@
 // AudioSource on the headless platform: the exact frame clock over a whole song, pause and
-// resume, the global pause, stop, loop, the clip's end, bad calls and the engine's one system.
+// resume, the global pause, stop, loop, the clip's end, playback speed, bad calls and the engine's
+// one system.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -166,6 +168,41 @@ TEST(AudioSourceTest, NonLoopingStopsAtTheEndAndLoopingWraps) {
     once.Play();
     rig.engine.RunFrames(3);
     EXPECT_EQ(once.PlaybackPosition(), 3.0 / 60.0);
+}
+
+// At another speed the position moves on at that speed, frame after frame, never backwards; a
+// change of speed while playing or paused goes on from where the source stands; a bad speed is
+// refused.
+TEST(AudioSourceTest, SpeedScalesThePositionWithoutJumps) {
+    Rig rig;
+    AudioSource& music = rig.Source(AudioClip::Silent("song", 10.0));
+    music.SetSpeed(0.5);
+    EXPECT_TRUE(music.PreservesPitch());
+    music.Play();
+    double last = 0.0;
+    for (int n = 1; n <= 120; ++n) {
+        rig.engine.StepFrame();
+        EXPECT_EQ(music.PlaybackPosition(), 0.5 * (n / 60.0)) << n;
+        EXPECT_GE(music.PlaybackPosition(), last);
+        last = music.PlaybackPosition();
+    }
+    music.SetSpeed(1.5, false);
+    EXPECT_EQ(music.PlaybackPosition(), 1.0);
+    rig.engine.RunFrames(60);
+    EXPECT_DOUBLE_EQ(music.PlaybackPosition(), 2.5);
+    music.Pause();
+    music.SetSpeed(1.0);
+    rig.engine.RunFrames(30);
+    EXPECT_DOUBLE_EQ(music.PlaybackPosition(), 2.5);
+    music.UnPause();
+    rig.engine.RunFrames(30);
+    EXPECT_DOUBLE_EQ(music.PlaybackPosition(), 3.0);
+
+    for (const double bad : {0.0, -1.0, std::nan("")}) {
+        music.SetSpeed(bad);
+        EXPECT_EQ(music.Speed(), 1.0) << bad;
+    }
+    EXPECT_TRUE(rig.log.ContainsSubstring(LogLevel::Warning, "refused a speed of"));
 }
 
 TEST(AudioSourceTest, BadCallsWarnOrDoNothing) {

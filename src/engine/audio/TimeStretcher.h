@@ -31,7 +31,8 @@ public:
     void SetClip(std::shared_ptr<const AudioClip> clip);
     // Speed above 0 (anything else counts as 1). preservePitch: the tempo changes and the pitch stays.
     void SetSpeed(double speed, bool preservePitch);
-    // Reads on from `seconds` into the clip (clamped to it); what was in flight is dropped.
+    // Reads on from `seconds` into the clip (clamped to it); what was in flight is dropped. With the
+    // pitch kept, the sound heard is lined up with `seconds` to within a few milliseconds.
     void Seek(double seconds);
 
     // Overwrites `out` (interleaved, whole output frames) with the next sound, scaled by `gain`;
@@ -42,6 +43,9 @@ private:
     void Configure();
     // Hands the library its next block of clip frames (zeros past the end).
     void Feed();
+    // The clip frame to read from so that the sound heard starts at `seconds`; before 0 when the
+    // stretch's lead reaches back past the clip's start.
+    std::int64_t ReadFrameFor(double seconds) const;
 
     int _outFrequency;
     int _outChannels;
@@ -52,6 +56,7 @@ private:
     double _speed = 1.0;
     bool _preservePitch = false;
     std::int64_t _readFrame = 0;
+    double _lead = 0.0;  // clip seconds by which the stretched sound runs ahead of the read
     std::vector<float> _in;   // one block in the clip's channels
     std::vector<float> _out;  // one block received, in the clip's channels
 };

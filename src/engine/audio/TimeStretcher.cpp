@@ -1,5 +1,5 @@
 // TimeStretcher: SoundTouch fed block by block from the clip, its output mapped to the device's channels.
-#include "stage/TimeStretcher.h"
+#include "engine/audio/TimeStretcher.h"
 
 #include "engine/audio/AudioClip.h"
 
@@ -38,7 +38,7 @@ void TimeStretcher::SetClip(std::shared_ptr<const AudioClip> clip) {
         }
     }
     _touch->clear();
-    _readFrame = 0;
+    _readFrame = ReadFrameFor(0.0);
 }
 
 void TimeStretcher::SetSpeed(double speed, bool preservePitch) {
@@ -52,8 +52,14 @@ void TimeStretcher::SetSpeed(double speed, bool preservePitch) {
 void TimeStretcher::Seek(double seconds) {
     if (!_clip) return;
     if (!(seconds > 0.0)) seconds = 0.0;
-    _readFrame = std::min(static_cast<std::int64_t>(std::llround(seconds * _clip->Frequency())), _clip->FrameCount());
+    _readFrame = ReadFrameFor(seconds);
     _touch->clear();
+}
+
+std::int64_t TimeStretcher::ReadFrameFor(double seconds) const {
+    if (!_clip) return 0;
+    const auto frame = static_cast<std::int64_t>(std::llround((seconds - _lead) * _clip->Frequency()));
+    return std::min(frame, _clip->FrameCount());
 }
 
 void TimeStretcher::Configure() {
@@ -70,21 +76,32 @@ void TimeStretcher::Configure() {
     if (_preservePitch) {
         _touch->setTempo(_speed);
         _touch->setRate(convert);
+        // Stretching moves the sound against the read position by about half an output sequence
+        // and half an overlap, in the direction of the tempo change (measured: at 0.5x the sound
+        // came ~45 ms early); reading that much earlier (slower) or later (faster) puts it back.
+        const double sequence = _touch->getSetting(SETTING_NOMINAL_OUTPUT_SEQUENCE) / clipFrequency;
+        const double overlap = _touch->getSetting(SETTING_OVERLAP_MS) / 1000.0;
+        _lead = (1.0 - _speed) * (sequence + overlap) / 2.0;
     } else {
         _touch->setTempo(1.0);
         _touch->setRate(_speed * convert);
+        _lead = 0.0;
     }
 }
 
 void TimeStretcher::Feed() {
     const auto block = static_cast<std::size_t>(_blockFrames) * _channels;
     std::fill_n(_in.begin(), block, 0.0f);
-    if (_clip && _clip->HasSamples() && _readFrame < _clip->FrameCount()) {
+    // A read before the clip's start (the lead of a slowed sound) is silence up to it.
+    const std::int64_t first = std::max<std::int64_t>(0, -_readFrame);
+    if (_clip && _clip->HasSamples() && _readFrame < _clip->FrameCount() && first < _blockFrames) {
         const int clipChannels = _clip->Channels();
         const std::int64_t frames = std::min<std::int64_t>(_blockFrames, _clip->FrameCount() - _readFrame);
-        const float* src = _clip->Samples().data() + _readFrame * clipChannels;
-        for (std::int64_t f = 0; f < frames; ++f)
-            for (int c = 0; c < _channels; ++c) _in[f * _channels + c] = src[f * clipChannels + c];
+        const float* samples = _clip->Samples().data();
+        for (std::int64_t f = first; f < frames; ++f) {
+            const float* src = samples + (_readFrame + f) * clipChannels;
+            for (int c = 0; c < _channels; ++c) _in[f * _channels + c] = src[c];
+        }
     }
     if (_clip) _readFrame = std::min(_readFrame + _blockFrames, _clip->FrameCount());
     _touch->putSamples(_in.data(), static_cast<unsigned>(_blockFrames));
