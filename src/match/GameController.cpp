@@ -216,7 +216,11 @@ void GameController::OnEndSong() {
     session.SessionScore += match->score();
     results.score = match->score();
     session.AddSongResults(results);
-    if (data->KeepsProgress()) {
+    if (session.practiceRate != 1.0f) {
+        // Practice: the score is shown but stands against no record.
+        Log::Info("[GameController] | OnEndSong | " + played + " was played at " +
+                  SessionData::PracticeRateText(session.practiceRate) + ": its score is not stored");
+    } else if (data->KeepsProgress()) {
         data->GlobalData().SongAddScore(played, session.SessionScore);
         // The best is the song's own score: in a week the stored score above is the running one.
         data->GlobalData().SongRecordBest(session.curSongName(), session.songMode, results.score);

@@ -200,10 +200,16 @@ SessionData* EntryScene::NewSession(ScreenType mode, const std::string& title, S
 }
 
 void EntryScene::ClickPlaySong(const std::string& title, const std::string& song, SongSelectionMode songSelectionMode,
-                               ScreenType screenType) {
+                               ScreenType screenType, float practiceRate) {
     SessionData* session = NewSession(screenType, title, songSelectionMode);
     if (!session) return;
     session->AddSong(song);
+    if (practiceRate >= 0.5f && practiceRate <= 1.5f) {
+        session->practiceRate = practiceRate;
+    } else {
+        Log::Warning("[EntryScene] | ClickPlaySong | a practice rate of " + std::to_string(practiceRate) +
+                     " is outside 0.5 to 1.5; " + song + " plays at 1");
+    }
     GetEngine().GetSceneManager().LoadScene("GamePlay");
 }
 

@@ -84,9 +84,11 @@ public:
     void PlayFirstLauch();
 
     // Play commands, for the menus: each clears the session, sets its screen, title and
-    // difficulty, queues the songs and loads the match scene.
+    // difficulty, queues the songs and loads the match scene. The first also takes a practice
+    // rate, kept within 0.5 to 1.5 (a rate outside, or not a number, is refused with a warning
+    // and 1 is played).
     void ClickPlaySong(const std::string& title, const std::string& song, SongSelectionMode songSelectionMode,
-                       ScreenType screenType);
+                       ScreenType screenType, float practiceRate = 1.0f);
     void ClickPlaySong(const std::string& title, const std::vector<std::string>& songList,
                        SongSelectionMode songSelectionMode);
     void ClickPlaySong(const std::string& title, const std::string& song, SongSelectionMode songSelectionMode,

@@ -2,6 +2,7 @@
 #include "menus/SessionData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace bopper {
@@ -22,6 +23,17 @@ void SessionData::CompleteSong(std::string_view song) {
     RemainingSongs.erase(it);
 }
 
+std::string SessionData::PracticeRateText(float rate) {
+    const long hundredths = std::lround(rate * 100.0f);
+    std::string text = std::to_string(hundredths / 100);
+    if (const long fraction = hundredths % 100; fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
+    return text + "x";
+}
+
 void SessionData::ClearSession() {
     SessionScore = 0;
     LastSongResults = {};
@@ -30,6 +42,7 @@ void SessionData::ClearSession() {
     RemainingSongs.clear();
     CompletedSongs.clear();
     _themeModel.reset();
+    practiceRate = 1.0f;
 }
 
 void SessionData::AddSongResults(const MatchResults& song) {

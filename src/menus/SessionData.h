@@ -1,7 +1,7 @@
 // SessionData: the play session a menu built and the match consumes — the queue of songs
 // still to play (its head is the song being played), their difficulty, the session's
-// title, the screen to return to, the running score, the results of the songs finished in it
-// and the creative-mode choice.
+// title, the screen to return to, the running score, the results of the songs finished in it,
+// the creative-mode choice and the practice rate.
 #pragma once
 
 #include "menus/MatchResults.h"
@@ -31,6 +31,12 @@ public:
     // songs); what the entry scene's results panel shows. A defeat adds nothing.
     MatchResults LastSongResults;
     MatchResults SessionResults;
+    // The speed the session's music plays at (0.5 to 1.5, pitch kept), chosen on a song card for
+    // practice. The match's song time runs at it; a score made at another rate than 1 is shown
+    // but not stored as a record.
+    float practiceRate = 1.0f;
+    // A rate as players read it: "1x", "1.5x", "0.75x" (to the hundredth).
+    static std::string PracticeRateText(float rate);
     // The songs finished in this session, in the order they were finished (CompleteSong).
     std::vector<std::string> CompletedSongs;
 
@@ -48,8 +54,7 @@ public:
     // Records a finished song's results: the last song's, and added to the session's.
     void AddSongResults(const MatchResults& song);
     // Empties the queue, the title, the score, the results, the finished songs and the creative
-    // choice; Mode and
-    // songMode stay.
+    // choice, and puts the practice rate back to 1; Mode and songMode stay.
     void ClearSession();
     void SetTitle(std::string title) { Title = std::move(title); }
     void AddSong(std::string songName) { RemainingSongs.push_back(std::move(songName)); }

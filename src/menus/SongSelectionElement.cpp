@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/SessionData.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,10 +99,15 @@ void SongSelectionElement::InjectData(const SongSelectionModel& model, PlayHandl
     if (_btnNext) _btnNext->onClick.Add(Listener<&SongSelectionElement::OnNextClicked>());
     if (_btnPlay) _btnPlay->onClick.Add(Listener<&SongSelectionElement::OnPlayClicked>());
     if (_btnPlayAds) _btnPlayAds->onClick.Add(Listener<&SongSelectionElement::OnPlayClicked>());
+    if (_btnRate) _btnRate->onClick.Add(Listener<&SongSelectionElement::OnRateClicked>());
     RefreshLock();
     SetCurSongSelectionMode(SongSelectionMode::easy);
+    SetCurPracticeRate(1.0f);
     GetSceneObject().SetName("Element | " + model.title());
-    if (_selectModeComponent && IsTutorial(model.id())) _selectModeComponent->SetActive(false);
+    if (IsTutorial(model.id())) {
+        if (_selectModeComponent) _selectModeComponent->SetActive(false);
+        if (_btnRate) _btnRate->GetSceneObject().SetActive(false);
+    }
     Show(_txtUnavailable, false);
 }
 
@@ -121,6 +127,7 @@ void SongSelectionElement::SetUnavailable(const std::string& reason) {
         if (auto* face = button->GetSceneObject().GetComponent<Image>()) face->color = {0.3f, 0.28f, 0.36f, face->color.a};
     }
     if (_selectModeComponent) _selectModeComponent->SetActive(false);
+    if (_btnRate) _btnRate->GetSceneObject().SetActive(false);
     if (_txtUnavailable) {
         FitLabel(*_txtUnavailable, "Unavailable: " + reason, _txtUnavailable->fontSize, 18);
         Show(_txtUnavailable, true);
@@ -134,6 +141,27 @@ void SongSelectionElement::SetCurSongSelectionMode(SongSelectionMode mode) {
     const std::string key = _model.id() + "_" + std::string(SongSelectionModeName(mode));
     if (_curScore) _curScore->text = "Score: " + std::to_string(progress ? progress->SongGetScore(key) : 0);
     if (_bestScore) _bestScore->text = "Best: " + std::to_string(progress ? progress->SongGetBest(_model.id(), mode) : 0);
+}
+
+std::string SongSelectionElement::RateLabel(float rate) {
+    const std::string text = SessionData::PracticeRateText(rate);
+    return rate == 1.0f ? "Speed " + text : "Practice " + text + ", no record";
+}
+
+void SongSelectionElement::SetCurPracticeRate(float rate) {
+    if (std::find(_allRate.begin(), _allRate.end(), rate) == _allRate.end()) {
+        Log::Warning(GetSceneObject().Name() + " | SetCurPracticeRate | " + std::to_string(rate) +
+                     " is not a practice rate; the rate stays " + RateLabel(_curPracticeRate));
+        return;
+    }
+    _curPracticeRate = rate;
+    if (_txtRate) FitLabel(*_txtRate, RateLabel(rate), 26, 18);
+}
+
+void SongSelectionElement::OnRateClicked() {
+    Log::Info(GetSceneObject().Name() + " | OnRateClicked");
+    const auto at = std::find(_allRate.begin(), _allRate.end(), _curPracticeRate) - _allRate.begin();
+    SetCurPracticeRate(_allRate[static_cast<std::size_t>((at + 1) % _allRate.size())]);
 }
 
 void SongSelectionElement::OnPrevClicked() {
@@ -150,7 +178,7 @@ void SongSelectionElement::OnNextClicked() {
 
 void SongSelectionElement::OnPlayClicked() {
     if (_unavailable) return;
-    if (_onBtnPlayClicked && _onBtnPlayClicked.IsAlive()) _onBtnPlayClicked(_model, _curSongSelectionMode);
+    if (_onBtnPlayClicked && _onBtnPlayClicked.IsAlive()) _onBtnPlayClicked(_model, _curSongSelectionMode, _curPracticeRate);
 }
 
 Button* SongSelectionElement::ShownPlayButton() const {
@@ -163,10 +191,11 @@ Component* SongSelectionElement::Counterpart(const Component* element, const Son
     Component* same = nullptr;
     if (element && (element == other._btnPrev)) same = _btnPrev;
     else if (element && (element == other._btnNext)) same = _btnNext;
+    else if (element && (element == other._btnRate)) same = _btnRate;
     else same = ShownPlayButton();
     if (FocusScope::IsSelectable(same)) return same;
     for (Component* any : {static_cast<Component*>(ShownPlayButton()), static_cast<Component*>(_btnNext),
-                           static_cast<Component*>(_btnPrev)})
+                           static_cast<Component*>(_btnPrev), static_cast<Component*>(_btnRate)})
         if (FocusScope::IsSelectable(any)) return any;
     return nullptr;
 }

@@ -1,14 +1,17 @@
 // SongSelectionElement: one card of the song-selection list — a song's tinted card, its opponent's
 // icon, title and week label, the stored and the best score of the difficulty shown, the
-// difficulty selector (hidden for the tutorial) and the play buttons: the plain one, or the one
-// marked with the advertisement sign while the song is locked. A song that cannot be played says
+// difficulty selector and the practice-rate button (both hidden for the tutorial) and the play
+// buttons: the plain one, or the one marked with the advertisement sign while the song is locked.
+// The rate button steps through 1, 1.25, 1.5, 0.5 and 0.75 times the song's speed; at any rate
+// but 1 it says the score will not be a record. A song that cannot be played says
 // why ("Unavailable: …") in place of its selector, and its play buttons refuse.
 //
 // Holds (set by the card's maker before InjectData): the card's images, labels and buttons, and
 // `iconLookup`, which turns the model's icon name into a picture (none: the icon shows blank).
-// Subscribes (in InjectData): its own four buttons' clicks.
-// Publishes: the play callback given to InjectData, with the song and the difficulty shown; the
-// log lines "<card name> | OnPrevClicked" and "<card name> | OnNextClicked".
+// Subscribes (in InjectData): its own five buttons' clicks.
+// Publishes: the play callback given to InjectData, with the song, the difficulty and the rate
+// shown; the log lines "<card name> | OnPrevClicked", "<card name> | OnNextClicked" and
+// "<card name> | OnRateClicked".
 // Scores are read under the song's id (sessions record under it, whatever the title shows):
 // "Score: " the stored score of id + "_" + difficulty, "Best: " the best kept for it.
 #pragma once
@@ -33,7 +36,7 @@ class Text;
 
 class SongSelectionElement : public Component {
 public:
-    using PlayHandler = Delegate<void(const SongSelectionModel&, SongSelectionMode)>;
+    using PlayHandler = Delegate<void(const SongSelectionModel&, SongSelectionMode, float)>;
     using IconLookup = std::function<const Sprite*(std::string_view)>;
 
     Image* _songCard = nullptr;
@@ -48,6 +51,9 @@ public:
     Button* _btnNext = nullptr;
     Button* _btnPlay = nullptr;
     Button* _btnPlayAds = nullptr;
+    // The practice-rate button and its label; may be absent (the card then plays at 1).
+    Button* _btnRate = nullptr;
+    Text* _txtRate = nullptr;
     // The reason a song cannot be played, shown in the selector's place; may be absent.
     Text* _txtUnavailable = nullptr;
     IconLookup iconLookup;
@@ -56,6 +62,8 @@ public:
 
     static constexpr std::array<SongSelectionMode, 3> _allMode{SongSelectionMode::easy, SongSelectionMode::normal,
                                                                SongSelectionMode::hard};
+    // The rates the button steps through, in order, from the first.
+    static constexpr std::array<float, 5> _allRate{1.0f, 1.25f, 1.5f, 0.5f, 0.75f};
 
     // Sets the card up for `model`: tint, icon, labels, the buttons bound, the locked look, the
     // difficulty at easy, the object named "Element | " + title; the tutorial (its id in any
@@ -66,6 +74,12 @@ public:
     SongSelectionMode curSongSelectionMode() const { return _curSongSelectionMode; }
     // Shows the difficulty's label and its scores.
     void SetCurSongSelectionMode(SongSelectionMode mode);
+    float curPracticeRate() const { return _curPracticeRate; }
+    // Shows the rate ("Speed 1x", or "Practice 0.75x, no record"); one that is not in _allRate
+    // is refused with a warning.
+    void SetCurPracticeRate(float rate);
+    // The label's text for `rate`.
+    static std::string RateLabel(float rate);
 
     // Neither unlocked by the player nor playable as listed.
     static bool IsLocked(const SongSelectionModel& model);
@@ -83,6 +97,8 @@ public:
 
     void OnPrevClicked();
     void OnNextClicked();
+    // The next rate of _allRate, after the last the first.
+    void OnRateClicked();
 
 private:
     void OnPlayClicked();
@@ -92,6 +108,7 @@ private:
     SongSelectionModel _model;
     PlayHandler _onBtnPlayClicked;
     SongSelectionMode _curSongSelectionMode = SongSelectionMode::easy;
+    float _curPracticeRate = 1.0f;
     bool _unavailable = false;
 };
 

@@ -34,13 +34,13 @@ namespace {
 // Rectangles that agree to within this (canvas units) count as touching.
 constexpr float kSlack = 0.5f;
 
-void PlaySong(const std::string& id, SongSelectionMode mode) {
+void PlaySong(const std::string& id, SongSelectionMode mode, float practiceRate) {
     EntryScene* entry = EntryScene::Instance();
     if (!entry) {
         Log::Error("[SongSelectionMenu] | OnElementBtnPlayClicked | no entry scene: " + id + " cannot start");
         return;
     }
-    entry->ClickPlaySong(id, id, mode, ScreenType::SongSelectionMode);
+    entry->ClickPlaySong(id, id, mode, ScreenType::SongSelectionMode, practiceRate);
 }
 
 const RectTransform* RectOf(const Component& component) {
@@ -86,7 +86,8 @@ void SongSelectionMenu::InjectData(const std::vector<SongSelectionModel>& models
     if (_emptyList) _emptyList->SetActive(songSelectionElements.empty());
 }
 
-void SongSelectionMenu::OnElementBtnPlayClicked(const SongSelectionModel& model, SongSelectionMode mode) {
+void SongSelectionMenu::OnElementBtnPlayClicked(const SongSelectionModel& model, SongSelectionMode mode,
+                                                float practiceRate) {
     if (_clickSound && _clickSound->clip) _clickSound->Play();
     cachePlayedSongId = model.id();
     GlobalDataManager* data = GlobalDataManager::Instance();
@@ -108,17 +109,17 @@ void SongSelectionMenu::OnElementBtnPlayClicked(const SongSelectionModel& model,
             // Only the reward unlocks and plays; a failed or closed video leaves the song locked.
             // The screen may be gone when it comes: the callback holds only the song.
             ads->ShowRewardVideo(
-                [id = model.id(), mode] {
+                [id = model.id(), mode, practiceRate] {
                     if (GlobalDataManager* manager = GlobalDataManager::Instance())
                         manager->GlobalData().SongUnlock(id, true);
-                    PlaySong(id, mode);
+                    PlaySong(id, mode, practiceRate);
                 },
                 {}, {}, FireEventAdsData{.SongName = model.id(), .SongUnlockType = "rewarded"});
             return;
         }
         data->GlobalData().SongUnlock(model.id(), true);
     }
-    PlaySong(model.id(), mode);
+    PlaySong(model.id(), mode, practiceRate);
 }
 
 // Geometry ---------------------------------------------------------------------------------------

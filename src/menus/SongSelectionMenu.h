@@ -74,7 +74,8 @@ public:
 
     // One card per song, in order, under the content object.
     void InjectData(const std::vector<SongSelectionModel>& models);
-    void OnElementBtnPlayClicked(const SongSelectionModel& model, SongSelectionMode mode);
+    // `practiceRate`: the card's rate, handed on to the session.
+    void OnElementBtnPlayClicked(const SongSelectionModel& model, SongSelectionMode mode, float practiceRate = 1.0f);
 
     float ElementSize() const { return _elementSize; }
     // Cards from the top of the view to its middle, as of the last measure.

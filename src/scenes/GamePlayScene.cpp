@@ -437,6 +437,16 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     audio.voice = &voiceObject.AddComponent<AudioSource>();
     audio.voice->bus = AudioBus::Voice;
     audio.match = &match;
+    {
+        // A practice session's music runs slower or faster, its pitch kept; the song time follows.
+        const GlobalDataManager* globals = GlobalDataManager::Instance();
+        const float rate = globals ? globals->SessionData().practiceRate : 1.0f;
+        if (rate != 1.0f) {
+            audio.music->SetSpeed(rate);
+            audio.voice->SetSpeed(rate);
+            Log::Info("[GamePlayScene] | practice at " + SessionData::PracticeRateText(rate));
+        }
+    }
     musicObject.SetActive(true);
     voiceObject.SetActive(true);
     audioObject.SetActive(true);

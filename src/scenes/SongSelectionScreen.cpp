@@ -101,13 +101,20 @@ SongSelectionElement& MakeCard(SceneObject& content, const AssetStore& store) {
     element._bestScore = &LeftLabel(card, "Best", 430.0f, -46.0f, {220.0f, 40.0f}, 28);
 
     SceneObject& selector = PanelParts::Child(card, "SelectMode");
-    PlaceLeft(selector, 670.0f, 0.0f, {320.0f, 100.0f});
+    PlaceLeft(selector, 670.0f, 22.0f, {320.0f, 100.0f});
     element._selectModeComponent = &selector;
     element._btnPrev = &PanelParts::MakeButton(selector, "Prev", {0.0f, 0.5f}, {80.0f, 80.0f}, "<");
     element._btnPrev->GetSceneObject().GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
     element._curMode = &PanelParts::Label(selector, "Mode", {0.5f, 0.5f}, {150.0f, 60.0f}, "EASY", 34);
     element._btnNext = &PanelParts::MakeButton(selector, "Next", {1.0f, 0.5f}, {80.0f, 80.0f}, ">");
     element._btnNext->GetSceneObject().GetComponent<RectTransform>()->pivot = {1.0f, 0.5f};
+
+    // The practice rate, under the difficulty.
+    element._btnRate = &PanelParts::MakeButton(card, "Rate", {0.0f, 0.5f}, {320.0f, 46.0f}, "Speed 1x");
+    auto* rateRect = element._btnRate->GetSceneObject().GetComponent<RectTransform>();
+    rateRect->pivot = {0.0f, 0.5f};
+    rateRect->anchoredPosition = {670.0f, -58.0f};
+    element._txtRate = element._btnRate->GetSceneObject().GetComponent<Text>();
 
     element._txtUnavailable = &LeftLabel(card, "Unavailable", 660.0f, 0.0f, {330.0f, 150.0f}, 28);
     element._txtUnavailable->color = kWarning;

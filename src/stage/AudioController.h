@@ -7,7 +7,8 @@
 // those wait for Resume, like the song clock.
 //
 // The song time is the music source's own position, read every frame; nothing here counts time.
-// On the headless platform at N frames per second, frame n after Start publishes exactly n / N.
+// On the headless platform at N frames per second, frame n after Start publishes exactly n / N
+// (times the sources' speed, when the scene sets a practice rate on them).
 //
 // Holds (set by the scene before the object becomes active, since it subscribes when it wakes):
 // `music`, the source of the instrumental track; `voice`, the source of the vocal track (may be

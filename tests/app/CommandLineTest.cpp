@@ -285,7 +285,7 @@ TEST_F(CommandLineTest, ARunThatRunsOutOfMemoryEndsWithOneLineNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
-    // 400,000 notes: their chart, timeline and arrows need far more than the 55 to 340 MB the
+    // 400,000 notes: their chart, timeline and arrows need far more than the 60 to 340 MB the
     // runs are given, and each runs short at another point (import, timeline, the match, the
     // teardown).
     const fs::path chart = folder.Path() / "many_normal.json";
@@ -295,8 +295,9 @@ TEST_F(CommandLineTest, ARunThatRunsOutOfMemoryEndsWithOneLineNotAnAbort) {
         for (int i = 0; i < 400000; ++i) out << (i ? "," : "") << "[" << i * 10 << "," << i % 4 << ",0]";
         out << "]}]}";
     }
-    // The smallest leaves room for loading the program and its libraries (the web library's among them).
-    for (rlim_t megabytes : {55, 100, 160, 220, 280, 340}) {
+    // The smallest leaves room for loading the program and its libraries (the web and the
+    // time-stretching libraries among them).
+    for (rlim_t megabytes : {60, 100, 160, 220, 280, 340}) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB");
         const Ran ran = Process({"simulate", "--chart", chart.string(), "--autoplay"}, folder.Path(), "memory", false,
                                 megabytes << 20)

@@ -1,9 +1,11 @@
 // Whole matches counting their results: a week's songs summed in the session, each song's
-// best score kept beside its last one, and a run that keeps no progress storing no best.
+// best score kept beside its last one, a run that keeps no progress storing no best, and a
+// practice run at another rate playing its song at that rate without storing a record.
 #include "MatchWorld.h"
 
 #include "menus/GlobalData.h"
 #include "menus/MatchResults.h"
+#include "engine/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,41 @@ TEST(MatchResultsScene, ARunThatKeepsNoProgressCountsItsResultsButStoresNoBest) 
     EXPECT_EQ(run.global->SessionData().SessionResults.Notes(), 1);
     EXPECT_FALSE(StoredSettings::Get()->HasKey(GlobalData::BestScoreKey("short", SongSelectionMode::normal)));
     EXPECT_FALSE(StoredSettings::Get()->HasKey("short_normal"));
+}
+
+TEST(MatchResultsScene, APracticeRunPlaysAtItsRateAndStoresNoRecord) {
+    ResultsRun run({"short"});
+    ASSERT_TRUE(run.AddChart("short", "short_normal.json", 2.0));
+    DevTool::OverrideAutoPlayForThisRun(true);  // progress would be kept at 1x
+    run.global->SessionData().practiceRate = 0.75f;
+    run.Start();
+    AudioSource* music = nullptr;
+    for (AudioSource* source : run.All<AudioSource>())
+        if (source->GetSceneObject().Name() == "Music") music = source;
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->Speed(), 0.75);
+    EXPECT_TRUE(music->PreservesPitch());
+
+    // While the music plays, the song time moves on by 0.75 of a frame's time each frame.
+    std::vector<float> times;
+    for (int i = 0; i < 60 * kFps && !run.engine.GetApplication().IsQuitRequested(); ++i) {
+        run.engine.StepFrame();
+        if (music->isPlaying()) times.push_back(run.match.songTime());
+    }
+    ASSERT_TRUE(run.engine.GetApplication().IsQuitRequested());
+    ASSERT_GT(times.size(), 100u);
+    for (size_t i = 1; i + 1 < times.size(); ++i) {
+        EXPECT_GE(times[i], times[i - 1]);
+        EXPECT_NEAR(times[i] - times[i - 1], 0.75f / kFps, 1e-5f) << "frame " << i;
+    }
+    // 2 s of music at 0.75: about 2.67 s of frames.
+    EXPECT_NEAR(static_cast<double>(times.size()) / kFps, 2.0 / 0.75, 0.2);
+
+    EXPECT_EQ(run.global->SessionData().SessionResults.Notes(), 1);
+    EXPECT_FALSE(StoredSettings::Get()->HasKey(GlobalData::BestScoreKey("short", SongSelectionMode::normal)));
+    EXPECT_FALSE(StoredSettings::Get()->HasKey("short_normal"));
+    EXPECT_TRUE(run.log.Contains(LogLevel::Log,
+                                 "[GameController] | OnEndSong | short_normal was played at 0.75x: its score is not stored"));
 }
 
 TEST(MatchResultsScene, NotesLeftUnhitAreMissedNotesThatEndTheCombo) {

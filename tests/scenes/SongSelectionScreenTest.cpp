@@ -62,6 +62,7 @@ struct Played {
     std::string scene, title, song;
     SongSelectionMode mode;
     ScreenType from;
+    float rate = 1.0f;
 };
 
 struct SongSelectionScreenTest : ::testing::Test {
@@ -93,7 +94,7 @@ struct SongSelectionScreenTest : ::testing::Test {
         // The match, stood in for: each load is recorded with the session it found.
         engine.GetSceneManager().RegisterScene("GamePlay", [this](Scene&) {
             const SessionData& s = services.globalData->SessionData();
-            played.push_back({"GamePlay", s.Title, s.curSongName(), s.songMode, s.Mode});
+            played.push_back({"GamePlay", s.Title, s.curSongName(), s.songMode, s.Mode, s.practiceRate});
         });
         settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
         settings->SetInt("ads.consent", 0);
@@ -357,7 +358,9 @@ TEST_F(SongSelectionScreenTest, TheTutorialsCardHasNoSelectorAndPlaysAtEasy) {
     Use();
     Open();
     EXPECT_FALSE(Shown(CardPath("Tutorial") + "/SelectMode"));
+    EXPECT_FALSE(Shown(CardPath("Tutorial") + "/Rate"));
     EXPECT_TRUE(Shown(CardPath("Moonlit") + "/SelectMode"));
+    EXPECT_TRUE(Shown(CardPath("Moonlit") + "/Rate"));
     Click(CardPath("Tutorial") + "/Play");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].song, "Tutorial");
@@ -398,6 +401,46 @@ TEST_F(SongSelectionScreenTest, TheDifficultyWrapsBothWaysAndTheScoresFollowIt) 
     EXPECT_EQ(played[0].title, "Moonlit");
     EXPECT_EQ(played[0].song, "Moonlit");
     EXPECT_EQ(played[0].mode, SongSelectionMode::normal);
+}
+
+// The rate button steps round its five rates and says when a score will not be a record; the
+// session takes the card's rate, and the next session built elsewhere plays at 1 again.
+TEST_F(SongSelectionScreenTest, TheRateButtonStepsRoundAndThePlayTakesTheRate) {
+    Use();
+    Open();
+    const std::string rate = CardPath("Moonlit") + "/Rate";
+    EXPECT_EQ(TextOf(rate), "Speed 1x");
+    for (const char* label : {"Practice 1.25x, no record", "Practice 1.5x, no record", "Practice 0.5x, no record",
+                              "Practice 0.75x, no record", "Speed 1x", "Practice 1.25x, no record",
+                              "Practice 1.5x, no record", "Practice 0.5x, no record", "Practice 0.75x, no record"}) {
+        Click(rate);
+        EXPECT_EQ(TextOf(rate), label);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "Element | Moonlit | OnRateClicked"));
+    EXPECT_EQ(TextOf(CardPath("Encore") + "/Rate"), "Speed 1x");  // each card its own
+    Element("Moonlit").SetCurPracticeRate(0.6f);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "is not a practice rate"));
+    EXPECT_EQ(Element("Moonlit").curPracticeRate(), 0.75f);
+
+    Click(CardPath("Moonlit") + "/Play");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].rate, 0.75f);
+    engine.GetSceneManager().LoadScene("Entry");
+    engine.RunFrames(3);
+    ASSERT_NE(EntryScene::Instance(), nullptr);
+    EntryScene::Instance()->ClickPlaySong("Week1", {"Moonlit"}, SongSelectionMode::normal);
+    engine.StepFrame();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[1].rate, 1.0f);
+    engine.GetSceneManager().LoadScene("Entry");
+    engine.RunFrames(3);
+    ASSERT_NE(EntryScene::Instance(), nullptr);
+    EntryScene::Instance()->ClickPlaySong("Moonlit", "Moonlit", SongSelectionMode::normal, ScreenType::SongSelectionMode,
+                                          2.0f);
+    engine.StepFrame();
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "is outside 0.5 to 1.5; Moonlit plays at 1"));
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_EQ(played[2].rate, 1.0f);
 }
 
 TEST_F(SongSelectionScreenTest, ASongThatCannotBePlayedSaysWhyAndItsPlayButtonRefuses) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -31,9 +33,14 @@
 namespace bopper {
 namespace {
 
-// A mono 16-bit WAV file of a sine tone.
+// The tones written by this process, removed when each test ends.
+std::vector<std::filesystem::path> gTones;
+
+// A mono 16-bit WAV file of a sine tone, named for this process: the cases run side by side.
 std::filesystem::path WriteTone(const std::string& name, double hz, double seconds, int rate = 44100) {
-    const auto path = std::filesystem::temp_directory_path() / ("bopper-native-" + name + ".wav");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("bopper-native-" + std::to_string(::getpid()) + "-" + name + ".wav");
+    gTones.push_back(path);
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -80,7 +87,12 @@ double PeakFrequency(const std::vector<float>& mono, int rate, double lo, double
 class NativeAudioPlayerTest : public ::testing::Test {
 protected:
     NativeAudioPlayerTest() : engine(platform) { SP::Init(engine, false); }
-    ~NativeAudioPlayerTest() override { SP::Shutdown(); }
+    ~NativeAudioPlayerTest() override {
+        SP::Shutdown();
+        std::error_code ignored;
+        for (const auto& tone : gTones) std::filesystem::remove(tone, ignored);
+        gTones.clear();
+    }
 
     // Pulls `seconds` of the engine's output as the sound card's thread would, after the frame's
     // hand-over to the mixer; first channel only.
