@@ -99,14 +99,15 @@ void SongSelectionElement::InjectData(const SongSelectionModel& model, PlayHandl
     if (_btnNext) _btnNext->onClick.Add(Listener<&SongSelectionElement::OnNextClicked>());
     if (_btnPlay) _btnPlay->onClick.Add(Listener<&SongSelectionElement::OnPlayClicked>());
     if (_btnPlayAds) _btnPlayAds->onClick.Add(Listener<&SongSelectionElement::OnPlayClicked>());
-    if (_btnRate) _btnRate->onClick.Add(Listener<&SongSelectionElement::OnRateClicked>());
+    if (_btnSlower) _btnSlower->onClick.Add(Listener<&SongSelectionElement::OnSlowerClicked>());
+    if (_btnFaster) _btnFaster->onClick.Add(Listener<&SongSelectionElement::OnFasterClicked>());
     RefreshLock();
     SetCurSongSelectionMode(SongSelectionMode::easy);
     SetCurPracticeRate(1.0f);
     GetSceneObject().SetName("Element | " + model.title());
     if (IsTutorial(model.id())) {
         if (_selectModeComponent) _selectModeComponent->SetActive(false);
-        if (_btnRate) _btnRate->GetSceneObject().SetActive(false);
+        if (_rateSelector) _rateSelector->SetActive(false);
     }
     Show(_txtUnavailable, false);
 }
@@ -127,7 +128,7 @@ void SongSelectionElement::SetUnavailable(const std::string& reason) {
         if (auto* face = button->GetSceneObject().GetComponent<Image>()) face->color = {0.3f, 0.28f, 0.36f, face->color.a};
     }
     if (_selectModeComponent) _selectModeComponent->SetActive(false);
-    if (_btnRate) _btnRate->GetSceneObject().SetActive(false);
+    if (_rateSelector) _rateSelector->SetActive(false);
     if (_txtUnavailable) {
         FitLabel(*_txtUnavailable, "Unavailable: " + reason, _txtUnavailable->fontSize, 18);
         Show(_txtUnavailable, true);
@@ -145,7 +146,7 @@ void SongSelectionElement::SetCurSongSelectionMode(SongSelectionMode mode) {
 
 std::string SongSelectionElement::RateLabel(float rate) {
     const std::string text = SessionData::PracticeRateText(rate);
-    return rate == 1.0f ? "Speed " + text : "Practice " + text + ", no record";
+    return rate == 1.0f ? "Speed " + text : text + ", no record";
 }
 
 void SongSelectionElement::SetCurPracticeRate(float rate) {
@@ -155,11 +156,17 @@ void SongSelectionElement::SetCurPracticeRate(float rate) {
         return;
     }
     _curPracticeRate = rate;
-    if (_txtRate) FitLabel(*_txtRate, RateLabel(rate), 26, 18);
+    if (_txtRate) FitLabel(*_txtRate, RateLabel(rate), 26, 16);
 }
 
-void SongSelectionElement::OnRateClicked() {
-    Log::Info(GetSceneObject().Name() + " | OnRateClicked");
+void SongSelectionElement::OnSlowerClicked() {
+    Log::Info(GetSceneObject().Name() + " | OnSlowerClicked");
+    const auto at = std::find(_allRate.begin(), _allRate.end(), _curPracticeRate) - _allRate.begin();
+    SetCurPracticeRate(_allRate[static_cast<std::size_t>((at + _allRate.size() - 1) % _allRate.size())]);
+}
+
+void SongSelectionElement::OnFasterClicked() {
+    Log::Info(GetSceneObject().Name() + " | OnFasterClicked");
     const auto at = std::find(_allRate.begin(), _allRate.end(), _curPracticeRate) - _allRate.begin();
     SetCurPracticeRate(_allRate[static_cast<std::size_t>((at + 1) % _allRate.size())]);
 }
@@ -191,11 +198,13 @@ Component* SongSelectionElement::Counterpart(const Component* element, const Son
     Component* same = nullptr;
     if (element && (element == other._btnPrev)) same = _btnPrev;
     else if (element && (element == other._btnNext)) same = _btnNext;
-    else if (element && (element == other._btnRate)) same = _btnRate;
+    else if (element && (element == other._btnSlower)) same = _btnSlower;
+    else if (element && (element == other._btnFaster)) same = _btnFaster;
     else same = ShownPlayButton();
     if (FocusScope::IsSelectable(same)) return same;
     for (Component* any : {static_cast<Component*>(ShownPlayButton()), static_cast<Component*>(_btnNext),
-                           static_cast<Component*>(_btnPrev), static_cast<Component*>(_btnRate)})
+                           static_cast<Component*>(_btnPrev), static_cast<Component*>(_btnFaster),
+                           static_cast<Component*>(_btnSlower)})
         if (FocusScope::IsSelectable(any)) return any;
     return nullptr;
 }

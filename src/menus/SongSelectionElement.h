@@ -1,17 +1,17 @@
 // SongSelectionElement: one card of the song-selection list — a song's tinted card, its opponent's
 // icon, title and week label, the stored and the best score of the difficulty shown, the
-// difficulty selector and the practice-rate button (both hidden for the tutorial) and the play
-// buttons: the plain one, or the one marked with the advertisement sign while the song is locked.
-// The rate button steps through 1, 1.25, 1.5, 0.5 and 0.75 times the song's speed; at any rate
-// but 1 it says the score will not be a record. A song that cannot be played says
+// difficulty selector and the practice-rate selector under it (both hidden for the tutorial) and
+// the play buttons: the plain one, or the one marked with the advertisement sign while the song is
+// locked. The rate's arrows step through 0.5, 0.75, 1, 1.25 and 1.5 times the song's speed
+// (wrapping); at any rate but 1 the label says the score will not be a record. A song that cannot be played says
 // why ("Unavailable: …") in place of its selector, and its play buttons refuse.
 //
 // Holds (set by the card's maker before InjectData): the card's images, labels and buttons, and
 // `iconLookup`, which turns the model's icon name into a picture (none: the icon shows blank).
-// Subscribes (in InjectData): its own five buttons' clicks.
+// Subscribes (in InjectData): its own six buttons' clicks.
 // Publishes: the play callback given to InjectData, with the song, the difficulty and the rate
 // shown; the log lines "<card name> | OnPrevClicked", "<card name> | OnNextClicked" and
-// "<card name> | OnRateClicked".
+// "<card name> | OnSlowerClicked" and "<card name> | OnFasterClicked".
 // Scores are read under the song's id (sessions record under it, whatever the title shows):
 // "Score: " the stored score of id + "_" + difficulty, "Best: " the best kept for it.
 #pragma once
@@ -51,8 +51,10 @@ public:
     Button* _btnNext = nullptr;
     Button* _btnPlay = nullptr;
     Button* _btnPlayAds = nullptr;
-    // The practice-rate button and its label; may be absent (the card then plays at 1).
-    Button* _btnRate = nullptr;
+    // The practice-rate selector (its arrows and label); may be absent (the card then plays at 1).
+    SceneObject* _rateSelector = nullptr;
+    Button* _btnSlower = nullptr;
+    Button* _btnFaster = nullptr;
     Text* _txtRate = nullptr;
     // The reason a song cannot be played, shown in the selector's place; may be absent.
     Text* _txtUnavailable = nullptr;
@@ -62,8 +64,8 @@ public:
 
     static constexpr std::array<SongSelectionMode, 3> _allMode{SongSelectionMode::easy, SongSelectionMode::normal,
                                                                SongSelectionMode::hard};
-    // The rates the button steps through, in order, from the first.
-    static constexpr std::array<float, 5> _allRate{1.0f, 1.25f, 1.5f, 0.5f, 0.75f};
+    // The rates the arrows step through, slowest first.
+    static constexpr std::array<float, 5> _allRate{0.5f, 0.75f, 1.0f, 1.25f, 1.5f};
 
     // Sets the card up for `model`: tint, icon, labels, the buttons bound, the locked look, the
     // difficulty at easy, the object named "Element | " + title; the tutorial (its id in any
@@ -75,7 +77,7 @@ public:
     // Shows the difficulty's label and its scores.
     void SetCurSongSelectionMode(SongSelectionMode mode);
     float curPracticeRate() const { return _curPracticeRate; }
-    // Shows the rate ("Speed 1x", or "Practice 0.75x, no record"); one that is not in _allRate
+    // Shows the rate ("Speed 1x", or "0.75x, no record"); one that is not in _allRate
     // is refused with a warning.
     void SetCurPracticeRate(float rate);
     // The label's text for `rate`.
@@ -97,8 +99,9 @@ public:
 
     void OnPrevClicked();
     void OnNextClicked();
-    // The next rate of _allRate, after the last the first.
-    void OnRateClicked();
+    // The next slower or faster rate of _allRate, wrapping at the ends.
+    void OnSlowerClicked();
+    void OnFasterClicked();
 
 private:
     void OnPlayClicked();

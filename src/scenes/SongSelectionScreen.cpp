@@ -100,21 +100,27 @@ SongSelectionElement& MakeCard(SceneObject& content, const AssetStore& store) {
     element._curScore = &LeftLabel(card, "Score", 190.0f, -46.0f, {230.0f, 40.0f}, 28);
     element._bestScore = &LeftLabel(card, "Best", 430.0f, -46.0f, {220.0f, 40.0f}, 28);
 
+    // The difficulty and, under it, the practice rate: two rows of the same arrows, so that the
+    // focus goes straight down from an arrow to the one below.
     SceneObject& selector = PanelParts::Child(card, "SelectMode");
-    PlaceLeft(selector, 670.0f, 22.0f, {320.0f, 100.0f});
+    PlaceLeft(selector, 670.0f, 28.0f, {320.0f, 72.0f});
     element._selectModeComponent = &selector;
-    element._btnPrev = &PanelParts::MakeButton(selector, "Prev", {0.0f, 0.5f}, {80.0f, 80.0f}, "<");
+    element._btnPrev = &PanelParts::MakeButton(selector, "Prev", {0.0f, 0.5f}, {72.0f, 68.0f}, "<");
     element._btnPrev->GetSceneObject().GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
-    element._curMode = &PanelParts::Label(selector, "Mode", {0.5f, 0.5f}, {150.0f, 60.0f}, "EASY", 34);
-    element._btnNext = &PanelParts::MakeButton(selector, "Next", {1.0f, 0.5f}, {80.0f, 80.0f}, ">");
+    element._curMode = &PanelParts::Label(selector, "Mode", {0.5f, 0.5f}, {170.0f, 60.0f}, "EASY", 34);
+    element._btnNext = &PanelParts::MakeButton(selector, "Next", {1.0f, 0.5f}, {72.0f, 68.0f}, ">");
     element._btnNext->GetSceneObject().GetComponent<RectTransform>()->pivot = {1.0f, 0.5f};
 
-    // The practice rate, under the difficulty.
-    element._btnRate = &PanelParts::MakeButton(card, "Rate", {0.0f, 0.5f}, {320.0f, 46.0f}, "Speed 1x");
-    auto* rateRect = element._btnRate->GetSceneObject().GetComponent<RectTransform>();
-    rateRect->pivot = {0.0f, 0.5f};
-    rateRect->anchoredPosition = {670.0f, -58.0f};
-    element._txtRate = element._btnRate->GetSceneObject().GetComponent<Text>();
+    SceneObject& rate = PanelParts::Child(card, "Rate");
+    PlaceLeft(rate, 670.0f, -50.0f, {320.0f, 52.0f});
+    element._rateSelector = &rate;
+    element._btnSlower = &PanelParts::MakeButton(rate, "Slower", {0.0f, 0.5f}, {56.0f, 48.0f}, "<");
+    element._btnSlower->GetSceneObject().GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+    element._btnSlower->GetSceneObject().GetComponent<Text>()->fontSize = 30;
+    element._txtRate = &PanelParts::Label(rate, "Speed", {0.5f, 0.5f}, {204.0f, 48.0f}, "Speed 1x", 26);
+    element._btnFaster = &PanelParts::MakeButton(rate, "Faster", {1.0f, 0.5f}, {56.0f, 48.0f}, ">");
+    element._btnFaster->GetSceneObject().GetComponent<RectTransform>()->pivot = {1.0f, 0.5f};
+    element._btnFaster->GetSceneObject().GetComponent<Text>()->fontSize = 30;
 
     element._txtUnavailable = &LeftLabel(card, "Unavailable", 660.0f, 0.0f, {330.0f, 150.0f}, 28);
     element._txtUnavailable->color = kWarning;

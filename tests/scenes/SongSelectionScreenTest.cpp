@@ -403,21 +403,27 @@ TEST_F(SongSelectionScreenTest, TheDifficultyWrapsBothWaysAndTheScoresFollowIt) 
     EXPECT_EQ(played[0].mode, SongSelectionMode::normal);
 }
 
-// The rate button steps round its five rates and says when a score will not be a record; the
-// session takes the card's rate, and the next session built elsewhere plays at 1 again.
-TEST_F(SongSelectionScreenTest, TheRateButtonStepsRoundAndThePlayTakesTheRate) {
+// The rate's arrows step round its five rates both ways, and the label says when a score will not
+// be a record; the session takes the card's rate, and the next session built elsewhere plays at 1.
+TEST_F(SongSelectionScreenTest, TheRateStepsRoundBothWaysAndThePlayTakesTheRate) {
     Use();
     Open();
-    const std::string rate = CardPath("Moonlit") + "/Rate";
-    EXPECT_EQ(TextOf(rate), "Speed 1x");
-    for (const char* label : {"Practice 1.25x, no record", "Practice 1.5x, no record", "Practice 0.5x, no record",
-                              "Practice 0.75x, no record", "Speed 1x", "Practice 1.25x, no record",
-                              "Practice 1.5x, no record", "Practice 0.5x, no record", "Practice 0.75x, no record"}) {
-        Click(rate);
-        EXPECT_EQ(TextOf(rate), label);
+    const std::string rate = CardPath("Moonlit") + "/Rate/";
+    EXPECT_EQ(TextOf(rate + "Speed"), "Speed 1x");
+    struct Step {
+        const char* button;
+        const char* label;
+    };
+    for (const Step& step : {Step{"Faster", "1.25x, no record"}, Step{"Faster", "1.5x, no record"},
+                             Step{"Faster", "0.5x, no record"}, Step{"Slower", "1.5x, no record"},
+                             Step{"Slower", "1.25x, no record"}, Step{"Slower", "Speed 1x"},
+                             Step{"Slower", "0.75x, no record"}}) {
+        Click(rate + step.button);
+        EXPECT_EQ(TextOf(rate + "Speed"), step.label) << step.button;
     }
-    EXPECT_TRUE(log.Contains(LogLevel::Log, "Element | Moonlit | OnRateClicked"));
-    EXPECT_EQ(TextOf(CardPath("Encore") + "/Rate"), "Speed 1x");  // each card its own
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "Element | Moonlit | OnSlowerClicked"));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "Element | Moonlit | OnFasterClicked"));
+    EXPECT_EQ(TextOf(CardPath("Encore") + "/Rate/Speed"), "Speed 1x");  // each card its own
     Element("Moonlit").SetCurPracticeRate(0.6f);
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "is not a practice rate"));
     EXPECT_EQ(Element("Moonlit").curPracticeRate(), 0.75f);
@@ -597,8 +603,15 @@ TEST_F(SongSelectionScreenTest, KeysAndTheControllerScrollTheFocusedCardIntoView
     EXPECT_FLOAT_EQ(Scroll().ContentOffset(), Scroll().ScrollRange());
     hands.Press(Key::Left);
     EXPECT_EQ(Focused(), cards.back()->model().title() + "/Next");
-    // Up the list with the d-pad, to the top (the tutorial's card has only its play button).
-    for (std::size_t i = 0; i + 2 < cards.size(); ++i) hands.Press(ControllerButton::DPadUp);
+    // Up the list with the d-pad, to the top: through each card's rate arrow, then its difficulty
+    // arrow (the tutorial's card has only its play button).
+    for (std::size_t i = cards.size() - 1; i-- > 1;) {
+        const std::string title = cards[i]->model().title();
+        hands.Press(ControllerButton::DPadUp);
+        ASSERT_EQ(Focused(), title + "/Faster");
+        hands.Press(ControllerButton::DPadUp);
+        ASSERT_EQ(Focused(), title + "/Next");
+    }
     EXPECT_EQ(Focused(), "Moonlit/Next");
     hands.Press(ControllerButton::DPadUp);
     EXPECT_EQ(Focused(), "Tutorial/Play");
