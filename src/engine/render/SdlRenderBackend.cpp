@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -75,6 +76,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const Resources& reso
     if (_fontPath.empty()) {
         if (auto found = FindFont()) _fontPath = *found;
     }
+    // Labels are measured in the font they are drawn in.
+    TextMetrics::UseFont(_fontPath);
     if (_fontPath.empty()) {
         Log::Error("[Render] | no font found (install fonts-dejavu-core or set BOPPER_FONT); labels show a placeholder");
         _fontMissingLogged = true;
