@@ -13,6 +13,7 @@ namespace bopper {
 class Camera;
 class Canvas;
 class Engine;
+class FrameRenderer;
 class SpriteRenderer;
 
 // Where a registered component stands in its registry's list, so leaving it needs no search.
@@ -26,6 +27,10 @@ public:
     std::span<SpriteRenderer* const> SpriteRenderers() const { return _sprites; }
     std::span<Camera* const> Cameras() const { return _cameras; }
     std::span<Canvas* const> Canvases() const { return _canvases; }
+    // What draws this engine's frames (a window's or an offscreen target's renderer); nullptr when
+    // nothing does (a headless run without a target). Set and cleared by FrameRenderer.
+    FrameRenderer* Screen() const { return _screen; }
+    void SetScreen(FrameRenderer* screen) { _screen = screen; }
 
     // The registry of the engine running `component`'s object; the components call these from
     // OnEnable and OnDisable. Removing what is not there does nothing.
@@ -45,6 +50,7 @@ private:
     std::vector<SpriteRenderer*> _sprites;
     std::vector<Camera*> _cameras;
     std::vector<Canvas*> _canvases;
+    FrameRenderer* _screen = nullptr;
 };
 
 }  // namespace bopper
