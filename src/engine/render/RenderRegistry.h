@@ -1,8 +1,11 @@
 // RenderRegistry: what an engine's frame can draw — the sprite renderers, cameras and canvases that
 // are active and enabled — kept up to date as they are enabled and disabled, so that drawing a
-// frame never walks the scene. Every engine owns one (engine.GetRenderables()); its lists are in no
-// particular order (the render list sorts what it draws).
+// frame never walks the scene. Every engine owns one (engine.GetRenderables()); its lists are in
+// no particular order (the render list sorts what it draws). It also holds the engine's global
+// render settings and the renderer that draws its frames.
 #pragma once
+
+#include "engine/render/RenderSettings.h"
 
 #include <cstddef>
 #include <span>
@@ -31,6 +34,9 @@ public:
     // nothing does (a headless run without a target). Set and cleared by FrameRenderer.
     FrameRenderer* Screen() const { return _screen; }
     void SetScreen(FrameRenderer* screen) { _screen = screen; }
+
+    // The engine's fog, ambient light and sky; the render list reads them every frame.
+    RenderSettings settings;
 
     // The registry of the engine running `component`'s object; the components call these from
     // OnEnable and OnDisable. Removing what is not there does nothing.
