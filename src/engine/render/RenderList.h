@@ -5,8 +5,11 @@
 // by the masks above it. Built from
 // the engine's render registry for a target of a given size in pixels; the backend draws it and
 // tests read it to check what a person would see. Building writes the target's size into the
-// cameras and canvases (their aspect and scale follow the screen). Steady-state builds allocate
-// nothing: the list and its scratch space keep their capacity.
+// cameras and canvases (their aspect and scale follow the screen), and tells sprite renderers
+// whether a camera's view holds them (their objects hear it when that changes, after the list is
+// built). The engine's render settings are applied: the Flat ambient tint on world sprites, the
+// sky behind each clearing camera. Steady-state builds allocate nothing: the list and its
+// scratch space keep their capacity.
 #pragma once
 
 #include "engine/core/Color.h"
