@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/ScreenCapture.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredRandomId.h"
@@ -243,7 +244,8 @@ void DiscordLogger::SendNext() {
     }
 
     std::string screenshot;
-    if (next->screenshot && IncludeScreenshot() && screenCapture) screenshot = screenCapture();
+    if (next->screenshot && IncludeScreenshot())
+        screenshot = screenCapture ? screenCapture() : bopper::ScreenCapture::CaptureJpeg(GetEngine());
     auto parts = GetFormData(next->msg, next->stack, next->type, screenshot.empty() ? nullptr : &screenshot);
     ++state.posted;
     _posting = true;

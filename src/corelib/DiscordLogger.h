@@ -82,7 +82,8 @@ public:
     // Set by the application at start-up; they head every report.
     static inline std::string applicationIdentifier = "com.vellum.bopper";
     static std::string applicationVersion;
-    // The application's screen as JPEG bytes (empty: none); set by whoever can capture the screen.
+    // The application's screen as JPEG bytes (empty: none). Unset, the reporter's engine's screen
+    // is captured (ScreenCapture: the renderer's frame read back; none headless without a target).
     // Only called when a screenshot is allowed and wanted.
     static inline std::function<std::string()> screenCapture;
 

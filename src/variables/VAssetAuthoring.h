@@ -6,6 +6,7 @@
 #include "variables/NumberAssets.h"
 #include "variables/VClassAssetT.h"
 #include "variables/VEvent.h"
+#include "variables/VRefKinds.h"
 
 namespace ember::va2 {
 
@@ -29,6 +30,12 @@ void CreateChildAssets(VClassAssetT<T>& asset, bopper::AssetStore& store) {
             case FieldType::Float: child = &store.GetOrCreate<FloatAsset>(name); break;
             case FieldType::Double: child = &store.GetOrCreate<DoubleAsset>(name); break;
             case FieldType::String: child = &store.GetOrCreate<StringAsset>(name); break;
+            case FieldType::Reference:
+                if (field->valueType == typeid(ObjectLink<bopper::Transform>)) child = &store.GetOrCreate<VRef_Transform>(name);
+                else if (field->valueType == typeid(ObjectLink<bopper::Component>)) child = &store.GetOrCreate<VRef_Behaviour>(name);
+                else if (field->valueType == typeid(ObjectLink<bopper::Animator>)) child = &store.GetOrCreate<VRef_Animator>(name);
+                else continue;
+                break;
             case FieldType::Other: continue;
         }
         // A new child starts from the field's default, so a fresh instance reports nothing.

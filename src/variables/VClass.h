@@ -28,7 +28,7 @@ public:
         fieldIds.clear();
         _ordered.clear();
         for (const Field& f : T::Reflection().Fields()) {
-            if (!VUtils::TypeAssetTMap().contains(f.type)) continue;
+            if (!VUtils::TypeAssetTMap().contains(f.valueType)) continue;
             fieldMap->emplace(f.name, &f);
             fieldIds.push_back(f.name);
             _ordered.push_back(&f);

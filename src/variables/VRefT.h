@@ -27,6 +27,8 @@ class IVRefComponent : public virtual IVRef {};
 // A scene object, component or transform, read as none once its object is destroyed.
 template <class T>
 struct ObjectLink {
+    using ReferencedType = T;  // a field of this type is a reference (mirrored by a VRef child asset)
+
     T* target = nullptr;
     bopper::LivenessToken token;
 

@@ -3,17 +3,23 @@
 
 #include "engine/log/Log.h"
 #include "variables/VEvent.h"
+#include "variables/VRefKinds.h"
 
 #include <exception>
 #include <unordered_set>
 
 namespace ember::va2 {
 
-const std::map<bopper::reflect::FieldType, std::string>& VUtils::TypeAssetTMap() {
-    using bopper::reflect::FieldType;
-    static const std::map<FieldType, std::string> map{
-        {FieldType::Bool, "BoolAsset"},     {FieldType::Float, "FloatAsset"},   {FieldType::Double, "DoubleAsset"},
-        {FieldType::Int, "IntAsset"},       {FieldType::String, "StringAsset"},
+const std::map<std::type_index, std::string>& VUtils::TypeAssetTMap() {
+    static const std::map<std::type_index, std::string> map{
+        {typeid(bool), "BoolAsset"},
+        {typeid(float), "FloatAsset"},
+        {typeid(double), "DoubleAsset"},
+        {typeid(std::int32_t), "IntAsset"},
+        {typeid(std::string), "StringAsset"},
+        {typeid(ObjectLink<bopper::Transform>), "VRef_Transform"},
+        {typeid(ObjectLink<bopper::Component>), "VRef_Behaviour"},
+        {typeid(ObjectLink<bopper::Animator>), "VRef_Animator"},
     };
     return map;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -17,9 +18,11 @@ class VUtils {
 public:
     static constexpr char EOL = '\n';
 
-    // Field type -> the asset kind that mirrors a field of that type. Only the keys are
-    // consulted at run time (a field qualifies for a child asset if its type is a key).
-    static const std::map<bopper::reflect::FieldType, std::string>& TypeAssetTMap();
+    // Field type -> the asset kind that mirrors a field of that type: the five plain values, and
+    // the references to a transform, a script component and an animator (held as ObjectLink).
+    // Only the keys are consulted at run time (a field qualifies for a child asset if its type is
+    // a key).
+    static const std::map<std::type_index, std::string>& TypeAssetTMap();
 
     // Key-value text: one entry per line (lines end at LF), a key, the delimiter and a value;
     // further delimiters in the value are dropped, keys and values are trimmed of white space

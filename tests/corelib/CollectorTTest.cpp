@@ -4,6 +4,7 @@
 #include "corelib/SoundCollector.h"
 #include "corelib/SpriteCollector.h"
 #include "corelib/StringCollector.h"
+#include "corelib/TextureCollector.h"
 
 #include "engine/log/Log.h"
 
@@ -101,6 +102,21 @@ TEST(CollectorTTest, SoundCollectorPicksEveryClipAndWarnsWhenEmpty) {
         ASSERT_TRUE(clip == a || clip == b || clip == c);
     }
     for (int n : seen) EXPECT_GT(n, 50);
+}
+
+TEST(CollectorTTest, TexturesAreFoundByNameAndKind) {
+    LogCapture log;
+    const bopper::Texture back("Stage/Night/back", 512, 256), front("Stage/Night/front"), again("Other/back");
+    EXPECT_EQ(back.Name(), "back");
+    EXPECT_EQ(back.ResourcePath(), "Stage/Night/back");
+    TextureCollector textures("StageTextures");
+    textures.list = {&front, nullptr, &back, &again};
+    EXPECT_EQ(textures.Get("back (Texture)"), &back);  // the first of two with the same name
+    EXPECT_EQ(textures.Get("front (Texture)"), &front);
+    EXPECT_EQ(textures.Get("back"), nullptr);
+    EXPECT_EQ(textures.CacheIds(), (std::vector<std::string>{"back (Texture)", "front (Texture)"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "StageTextures (TextureCollector) Asset is null at: 1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "StageTextures (TextureCollector) Duplicated asset with id: back (Texture)"));
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StoredRandomId.h"
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/web/LoopbackServer.h"
+#include "engine/web/WebImage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -181,6 +185,44 @@ TEST_F(DiscordLoggerTest, AScreenshotIsSentOnlyWhenTheSettingIsOn) {
     EXPECT_EQ(PostAt(2).at("content").content, "```css\n[Assert]: \nAssertionException: health below zero\n```");
     EXPECT_FALSE(PostAt(2).contains("screenshot"));
     EXPECT_EQ(captures, 1);
+}
+
+TEST_F(DiscordLoggerTest, TheScreenshotIsTheRenderersFrameAsJpeg) {
+    DiscordLogger::screenCapture = {};  // the engine's own capture
+    bopper::Resources resources;
+    bopper::SceneObject& cam = engine.GetSceneManager().CreateObject("Camera");
+    cam.AddComponent<bopper::Camera>().backgroundColor = {0.0f, 0.8f, 0.0f, 1.0f};
+    bopper::OffscreenTarget target(96, 54);
+    ASSERT_TRUE(target.IsValid());
+    bopper::FrameRenderer frames(engine, target.Renderer(), resources, 96, 54);
+    UseAddress();
+    settings->SetInt(DiscordLogger::kIncludeScreenshotKey, 1);
+    AddReporter();
+    Log::Exception("InvalidOperationException: the countdown ran twice");
+    ASSERT_TRUE(WaitForPosts(1));
+    const Post post = PostAt(0);
+    ASSERT_TRUE(post.contains("screenshot"));
+    const std::string& jpeg = post.at("screenshot").content;
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+    std::string why;
+    const auto picture = bopper::WebImage::Decode(jpeg, why);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_EQ(picture->width, 96);
+    EXPECT_EQ(picture->height, 54);
+    const std::size_t middle = (27u * 96u + 48u) * 4u;
+    EXPECT_LT(picture->pixels[middle], 20);
+    EXPECT_GT(picture->pixels[middle + 1], 190);
+}
+
+TEST_F(DiscordLoggerTest, HeadlessWithoutARenderTargetTheReportGoesWithoutAScreenshot) {
+    DiscordLogger::screenCapture = {};
+    UseAddress();
+    settings->SetInt(DiscordLogger::kIncludeScreenshotKey, 1);
+    AddReporter();
+    Log::Exception("IndexOutOfRangeException: lane 9");
+    ASSERT_TRUE(WaitForPosts(1));
+    EXPECT_FALSE(PostAt(0).contains("screenshot"));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Log, "[ScreenCapture] | no screenshot"));
 }
 
 TEST_F(DiscordLoggerTest, WithNoAddressNothingIsSent) {

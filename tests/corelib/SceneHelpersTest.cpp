@@ -1,6 +1,8 @@
 // The small placement components (CameraFollow, AutoRotate, Attach) over frames of the virtual
 // clock, and World2UI's conversions.
 #include "corelib/Attach.h"
+#include "corelib/CameraFacingBillboard.h"
+#include "corelib/EnvSystem.h"
 #include "corelib/AutoRotate.h"
 #include "corelib/CameraFollow.h"
 #include "corelib/CameraOrbit.h"
@@ -10,7 +12,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +135,125 @@ TEST_F(SceneHelpersTest, World2UIMeasuresFromTheAnchorsCentre) {
     EXPECT_FLOAT_EQ(top.x, 0.0f);
     EXPECT_FLOAT_EQ(top.y, 1080.0f - 270.0f);
     World2UI::ScreenWidth = World2UI::ScreenHeight = 0;
+}
+
+// On the headless platform with frames drawn offscreen, so the cameras really see the billboard.
+struct BillboardTest : ::testing::Test {
+    bopper::LogCapture log;  // the sprite's texture is missing: drawn as a placeholder, with an error
+    bopper::HeadlessPlatform platform{60};
+    bopper::Engine engine{platform};
+    bopper::Resources resources;
+    bopper::OffscreenTarget target{160, 90};
+    bopper::FrameRenderer frames{engine, target.Renderer(), resources, 160, 90};
+    const bopper::Sprite card{"Card", "Textures/none", {0, 0, 100, 100}};
+    bopper::SceneObject& cameraObject = engine.GetSceneManager().CreateObject("Main Camera");
+    bopper::Camera& camera = cameraObject.AddComponent<bopper::Camera>();
+    bopper::SceneObject& board = engine.GetSceneManager().CreateObject("Board");
+
+    CameraFacingBillboard& MakeBoard() {
+        cameraObject.GetTransform().localPosition = {0, 0, -10};
+        board.AddComponent<bopper::SpriteRenderer>().sprite = &card;
+        auto& billboard = board.AddComponent<CameraFacingBillboard>();
+        billboard.SetEnabled(false);
+        return billboard;
+    }
+    void ExpectFacesTheCamera() {
+        const Vector3 f = board.GetTransform().Forward(), cf = cameraObject.GetTransform().Forward();
+        const Vector3 u = board.GetTransform().Up(), cu = cameraObject.GetTransform().Up();
+        EXPECT_NEAR(f.x, cf.x, 1e-4f);
+        EXPECT_NEAR(f.y, cf.y, 1e-4f);
+        EXPECT_NEAR(f.z, cf.z, 1e-4f);
+        EXPECT_NEAR(u.x, cu.x, 1e-4f);
+        EXPECT_NEAR(u.y, cu.y, 1e-4f);
+        EXPECT_NEAR(u.z, cu.z, 1e-4f);
+    }
+};
+
+TEST_F(BillboardTest, SeenItTurnsWithTheCameraEveryTenthOfASecondAndUnseenItStops) {
+    cameraObject.GetTransform().localRotation = {0, 0, 30};
+    CameraFacingBillboard& billboard = MakeBoard();
+    engine.StepFrame();  // drawn: in view
+    EXPECT_TRUE(billboard.IsEnabled());
+    EXPECT_EQ(billboard.m_Camera, &camera);  // the main camera, kept
+    ExpectFacesTheCamera();
+
+    cameraObject.GetTransform().localRotation = {10, -20, -45};
+    engine.RunFrames(2);
+    EXPECT_NEAR(board.GetTransform().localRotation.z, 30.0f, 1e-3f);  // not yet: a tenth of a second
+    engine.RunFrames(6);
+    ExpectFacesTheCamera();
+
+    // Out of view: it stops turning and switches itself off.
+    board.GetTransform().localPosition = {100, 0, 0};
+    engine.StepFrame();
+    EXPECT_FALSE(billboard.IsEnabled());
+    const Vector3 kept = board.GetTransform().localRotation;
+    cameraObject.GetTransform().localRotation = {0, 0, 5};
+    engine.RunFrames(12);
+    EXPECT_EQ(board.GetTransform().localRotation, kept);
+
+    // Back in view, back on.
+    board.GetTransform().localPosition = {0, 0, 0};
+    engine.StepFrame();
+    EXPECT_TRUE(billboard.IsEnabled());
+    ExpectFacesTheCamera();
+}
+
+TEST_F(BillboardTest, WithTheCameraGoneItStopsTurning) {
+    CameraFacingBillboard& billboard = MakeBoard();
+    engine.StepFrame();
+    ASSERT_TRUE(billboard.IsEnabled());
+    auto& second = engine.GetSceneManager().CreateObject("Second").AddComponent<bopper::Camera>();
+    second.GetTransform().localPosition = {0, 0, -10};
+    engine.GetSceneManager().DestroyImmediate(cameraObject);
+    engine.RunFrames(12);
+    EXPECT_EQ(billboard.m_Camera, nullptr);  // the next time it is seen it finds the main camera again
+}
+
+TEST_F(SceneHelpersTest, EnvSystemWritesItsRecordsWhenActiveAndReadsTheEngines) {
+    bopper::RenderSettings& settings = engine.GetRenderables().settings;
+    bopper::Sprite sky{"Sky", "Textures/sky", {0, 0, 10, 10}};
+
+    auto& holder = Make("Env");
+    holder.SetActive(false);
+    auto& env = holder.AddComponent<EnvSystem>();
+    env.fogInfo = {true, {0.1f, 0.2f, 0.3f, 1.0f}, 0.05f, 80.0f, bopper::FogMode::Linear, 10.0f};
+    env.lightInfo.ambientMode = bopper::AmbientMode::Flat;
+    env.lightInfo.ambientLight = {0.5f, 0.5f, 0.5f, 1.0f};
+    env.lightInfo.ambientIntensity = 1.5f;
+    env.lightInfo.ambientSkyColor = {0.9f, 0.8f, 0.7f, 1.0f};
+    env.skyboxInfo.matSkybox = &sky;
+    EXPECT_FALSE(settings.fog);
+    holder.SetActive(true);  // applied on becoming active
+    EXPECT_TRUE(settings.fog);
+    EXPECT_EQ(settings.fogMode, bopper::FogMode::Linear);
+    EXPECT_EQ(settings.fogStartDistance, 10.0f);
+    EXPECT_EQ(settings.fogEndDistance, 80.0f);
+    EXPECT_EQ(settings.fogDensity, 0.05f);
+    EXPECT_EQ(settings.ambientMode, bopper::AmbientMode::Flat);
+    EXPECT_EQ(settings.ambientSkyColor, env.lightInfo.ambientSkyColor);
+    EXPECT_EQ(settings.skybox, &sky);
+    EXPECT_FLOAT_EQ(settings.WorldTint().r, 0.75f);
+
+    // Not applied when told not to; Read takes the engine's settings as they are.
+    auto& other = Make("Other");
+    other.SetActive(false);
+    auto& quiet = other.AddComponent<EnvSystem>();
+    quiet.applyOnEnable = false;
+    other.SetActive(true);
+    EXPECT_TRUE(settings.fog);
+    quiet.Read();
+    EXPECT_TRUE(quiet.fogInfo.enable);
+    EXPECT_EQ(quiet.fogInfo.fogColor, env.fogInfo.fogColor);
+    EXPECT_EQ(quiet.lightInfo.ambientIntensity, 1.5f);
+    EXPECT_EQ(quiet.skyboxInfo.matSkybox, &sky);
+
+    // A fresh record set writes the engine's own defaults back.
+    EnvSystem& fresh = Make("Fresh").AddComponent<EnvSystem>();
+    (void)fresh;
+    EXPECT_FALSE(settings.fog);
+    EXPECT_EQ(settings.ambientMode, bopper::RenderSettings{}.ambientMode);
+    EXPECT_EQ(settings.skybox, nullptr);
 }
 
 }  // namespace

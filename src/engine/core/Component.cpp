@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <vector>
 #include <memory>
 #include <typeinfo>
 
@@ -94,6 +95,21 @@ void Component::CallHook(void (Component::*hook)(bool), bool value, const char* 
         (this->*hook)(value);
     } catch (...) {
         Log::Exception("[Component] | " + RoutineOwnerName() + " | " + name + " | " + Log::Describe(std::current_exception()));
+    }
+}
+
+void Component::SendVisibility(SceneObject& object, bool visible) {
+    // A copy with liveness tokens: a call may add, remove or destroy components.
+    struct Held {
+        Component* component;
+        LivenessToken token;
+    };
+    std::vector<Held> held;
+    for (Component* c : object.GetComponents<Component>()) held.push_back({c, c->Token()});
+    for (const Held& h : held) {
+        if (!h.token.IsAlive() || !h.component->IsAlive()) continue;
+        if (visible) h.component->CallHook(&Component::OnBecameVisible, "OnBecameVisible");
+        else h.component->CallHook(&Component::OnBecameInvisible, "OnBecameInvisible");
     }
 }
 

@@ -94,9 +94,15 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // A sprite renderer of the object came into a camera's view in a drawn frame, or left every
+    // camera's view. Called on every component of the object, enabled or not, so a component that
+    // switched itself off while unseen can switch itself back on.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
 private:
     friend class ComponentLoop;
+    friend class RenderList;
     friend class Engine;
     friend class SceneManager;
     friend class SceneObject;
@@ -107,6 +113,9 @@ private:
     void SyncState();
     void CallHook(void (Component::*hook)(), const char* name);
     void CallHook(void (Component::*hook)(bool), bool value, const char* name);
+    // OnBecameVisible or OnBecameInvisible on every live component of `object`, in order; one that
+    // a call destroys is skipped.
+    static void SendVisibility(SceneObject& object, bool visible);
 
     SceneObject* _object = nullptr;
     Engine* _engine = nullptr;

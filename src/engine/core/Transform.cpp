@@ -31,6 +31,10 @@ struct Rotation {
     }
 };
 
+double Dot(Vector3 a, Vector3 b) {
+    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+}
+
 float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
 bool HasRotation(Vector3 e) { return e.x != 0.0f || e.y != 0.0f || e.z != 0.0f; }
@@ -85,6 +89,45 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 d = inParent - localPosition;
     if (HasRotation(localRotation)) d = Rotation(localRotation).Invert(d);
     return {SafeDivide(d.x, localScale.x), SafeDivide(d.y, localScale.y), SafeDivide(d.z, localScale.z)};
+}
+
+Vector3 Transform::TransformDirection(Vector3 local) const {
+    Vector3 d = local;
+    for (const Transform* t = this; t; t = t->Parent()) {
+        if (HasRotation(t->localRotation)) d = Rotation(t->localRotation).Apply(d);
+    }
+    return d;
+}
+
+Vector3 Transform::InverseTransformDirection(Vector3 world) const {
+    const Transform* parent = Parent();
+    Vector3 d = parent ? parent->InverseTransformDirection(world) : world;
+    if (HasRotation(localRotation)) d = Rotation(localRotation).Invert(d);
+    return d;
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    const Transform* parent = Parent();
+    // Both directions in the parent's space, where localRotation applies.
+    Vector3 f = worldTarget - Position();
+    Vector3 u = worldUp;
+    if (parent) {
+        f = parent->InverseTransformDirection(f);
+        u = parent->InverseTransformDirection(u);
+    }
+    const double length = std::sqrt(Dot(f, f));
+    if (!(length > 1e-9)) return;
+    // Forward = Ry·Rx·(0, 0, 1) = (sin y cos x, −sin x, cos y cos x).
+    const double fx = f.x / length, fy = f.y / length, fz = f.z / length;
+    const double x = std::atan2(-fy, std::hypot(fx, fz));
+    const double y = std::atan2(fx, fz);
+    // The roll about forward: the up and right axes with no roll, and where `u` lies between them.
+    const Rotation noRoll(Vector3{static_cast<float>(x / kRadians), static_cast<float>(y / kRadians), 0.0f});
+    const Vector3 up0 = noRoll.Apply({0.0f, 1.0f, 0.0f});
+    const Vector3 right0 = noRoll.Apply({1.0f, 0.0f, 0.0f});
+    const double along = Dot(u, up0), across = Dot(u, right0);
+    const double z = (std::fabs(along) < 1e-9 && std::fabs(across) < 1e-9) ? 0.0 : std::atan2(-across, along);
+    localRotation = {static_cast<float>(x / kRadians), static_cast<float>(y / kRadians), static_cast<float>(z / kRadians)};
 }
 
 }  // namespace bopper

@@ -36,6 +36,18 @@ public:
     // A zero scale component maps to 0 on that axis rather than to infinity.
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // A direction from local to world and back: the rotations up the hierarchy only, no position
+    // or scale.
+    Vector3 TransformDirection(Vector3 local) const;
+    Vector3 InverseTransformDirection(Vector3 world) const;
+    // The world directions of the local +z axis (where a camera looks) and +y axis, unit length.
+    Vector3 Forward() const { return TransformDirection({0.0f, 0.0f, 1.0f}); }
+    Vector3 Up() const { return TransformDirection({0.0f, 1.0f, 0.0f}); }
+    // Turns the object so that its forward axis points at `worldTarget` and its up axis lies as
+    // close to `worldUp` as that allows. A target at the object's own position changes nothing;
+    // an up along the line of sight keeps the roll at 0.
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = {0.0f, 1.0f, 0.0f});
+
 private:
     friend class SceneObject;
     explicit Transform(SceneObject& owner) : _object(&owner) {}

@@ -21,8 +21,15 @@
 
 namespace bopper::reflect {
 
-// The field types that have a mirroring asset kind; anything else is Other.
-enum class FieldType { Bool, Int, Float, Double, String, Other };
+// The field types that have a mirroring asset kind; anything else is Other. A Reference is a
+// member that refers to an engine object (a scene object's transform, a component): it is boxed
+// and unboxed as a value of its own type, and left out of JSON (references are set up by the
+// scene, never read from a document). Which reference it is, `valueType` tells.
+enum class FieldType { Bool, Int, Float, Double, String, Reference, Other };
+
+// A member type that refers to an engine object declares the type it refers to.
+template <class M>
+concept ReferenceMember = requires { typename M::ReferencedType; };
 
 template <class M>
 constexpr FieldType FieldTypeOf() {
@@ -31,6 +38,7 @@ constexpr FieldType FieldTypeOf() {
     else if constexpr (std::is_same_v<M, float>) return FieldType::Float;
     else if constexpr (std::is_same_v<M, double>) return FieldType::Double;
     else if constexpr (std::is_same_v<M, std::string>) return FieldType::String;
+    else if constexpr (ReferenceMember<M>) return FieldType::Reference;
     else return FieldType::Other;
 }
 
@@ -183,6 +191,9 @@ void ReadValue(const nlohmann::json& j, T& out) {
         }
     } else if constexpr (Reflected<T>) {
         ReadObject(j, out);
+    } else if constexpr (ReferenceMember<T>) {
+        (void)j;
+        (void)out;  // a reference keeps what the scene set up
     } else {
         static_assert(sizeof(T) == 0, "no JSON reading for this type");
     }
@@ -209,6 +220,9 @@ void WriteValue(const T& v, nlohmann::json& out) {
         }
     } else if constexpr (Reflected<T>) {
         WriteObject(v, out);
+    } else if constexpr (ReferenceMember<T>) {
+        (void)v;
+        out = nullptr;
     } else {
         static_assert(sizeof(T) == 0, "no JSON writing for this type");
     }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderRegistry.h"
 
 #include <SDL.h>
 
@@ -12,9 +13,20 @@ FrameRenderer::FrameRenderer(Engine& engine, SDL_Renderer* renderer, const Resou
                              std::filesystem::path fontPath)
     : _engine(engine), _backend(renderer, resources, std::move(fontPath)), _width(width), _height(height) {
     engine.renderPhase.Add(Delegate<void()>::Bind<&FrameRenderer::Render>(this, _lifetime.Token()));
+    engine.GetRenderables().SetScreen(this);
 }
 
-FrameRenderer::~FrameRenderer() { _engine.renderPhase.Remove(Delegate<void()>::Bind<&FrameRenderer::Render>(this)); }
+FrameRenderer::~FrameRenderer() {
+    _engine.renderPhase.Remove(Delegate<void()>::Bind<&FrameRenderer::Render>(this));
+    if (_engine.GetRenderables().Screen() == this) _engine.GetRenderables().SetScreen(nullptr);
+}
+
+std::optional<Screenshot> FrameRenderer::Capture() {
+    // Drawn again rather than read after the platform presented: a window's back buffer holds
+    // nothing defined once shown.
+    Render();
+    return _backend.ReadPixels();
+}
 
 void FrameRenderer::SetTargetSize(int width, int height) {
     _width = width;

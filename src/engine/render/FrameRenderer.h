@@ -3,7 +3,8 @@
 // The window platform sets the target size as the window changes; an offscreen target has its own.
 //
 // Holds: the backend (textures, fonts) and the last frame's render list.
-// Subscribes to: the engine's render phase.
+// Subscribes to: the engine's render phase. Publishes itself as the engine's screen (the one
+// screen capture reads) while it lives; the last one made wins.
 #pragma once
 
 #include "engine/events/Lifetime.h"
@@ -11,6 +12,7 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include <filesystem>
+#include <optional>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -31,6 +33,10 @@ public:
     void SetTargetSize(int width, int height);
     // Builds and draws the frame now (the render phase does it every frame).
     void Render();
+
+    // The screen as the scene stands now: the frame drawn again into the target (not presented;
+    // the next frame draws over it) and read back. nullopt, with an error, when it cannot be read.
+    std::optional<Screenshot> Capture();
 
     // What the last frame drew.
     const RenderList& LastFrame() const { return _list; }

@@ -96,8 +96,10 @@ void RenderList::Build(Engine& engine, int width, int height) {
     std::sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->InstanceId() < b->InstanceId();
     });
+    static std::uint64_t builds = 0;
+    _build = ++builds;
     for (Camera* camera : _cameras) {
-        if (camera->IsActiveAndEnabled() && Drawable(camera->GetSceneObject())) AddWorld(*camera);
+        if (camera->IsActiveAndEnabled() && Drawable(camera->GetSceneObject())) AddWorld(*camera, registry.settings);
     }
 
     _canvases.assign(registry.Canvases().begin(), registry.Canvases().end());
@@ -108,9 +110,26 @@ void RenderList::Build(Engine& engine, int width, int height) {
     for (Canvas* canvas : _canvases) {
         if (canvas->IsActiveAndEnabled() && Drawable(canvas->GetSceneObject())) AddCanvas(*canvas);
     }
+    UpdateVisibility(registry);
 }
 
-void RenderList::AddWorld(Camera& camera) {
+void RenderList::UpdateVisibility(const RenderRegistry& registry) {
+    _seenChanges.clear();
+    for (SpriteRenderer* renderer : registry.SpriteRenderers()) {
+        const bool seen = renderer->_seenInBuild == _build;
+        if (seen == renderer->_seen) continue;
+        renderer->_seen = seen;
+        _seenChanges.push_back({renderer, renderer->Token(), seen});
+    }
+    // Told after the whole list is built: a call may enable, disable or destroy anything.
+    for (const Seen& change : _seenChanges) {
+        if (change.token.IsAlive() && change.renderer->IsAlive())
+            Component::SendVisibility(change.renderer->GetSceneObject(), change.visible);
+    }
+    _seenChanges.clear();
+}
+
+void RenderList::AddWorld(Camera& camera, const RenderSettings& settings) {
     camera.pixelWidth = _width;
     camera.pixelHeight = _height;
     if (camera.clearBackground) {
@@ -118,7 +137,18 @@ void RenderList::AddWorld(Camera& camera) {
         clear.kind = DrawCommand::Kind::Clear;
         clear.color = camera.backgroundColor;
         _commands.push_back(clear);
+        // The sky fills the whole target behind the world.
+        if (settings.skybox) {
+            DrawCommand sky;
+            sky.kind = DrawCommand::Kind::Sprite;
+            sky.source = &camera;
+            sky.sprite = settings.skybox;
+            const float w = static_cast<float>(_width), h = static_cast<float>(_height);
+            sky.corners = {Vector2{0.0f, h}, Vector2{w, h}, Vector2{w, 0.0f}, Vector2{0.0f, 0.0f}};
+            _commands.push_back(sky);
+        }
     }
+    const Color tint = settings.WorldTint();
 
     const Rect view = camera.OrthographicBounds();
     if (!(view.width > 0.0f && view.height > 0.0f)) return;
@@ -138,6 +168,20 @@ void RenderList::AddWorld(Camera& camera) {
             return toScreen(queued.origin + queued.ax * (lx * fx) + queued.ay * (ly * fy));
         };
         const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+        if (renderer._seenInBuild != _build) {
+            // In this camera's view when its quad's bounds meet the target.
+            const Vector2 q[4] = {corner(left, bottom), corner(left + size.x, bottom), corner(left + size.x, bottom + size.y),
+                                  corner(left, bottom + size.y)};
+            float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+            for (const Vector2& p : q) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            if (x1 >= 0.0f && x0 <= static_cast<float>(_width) && y1 >= 0.0f && y0 <= static_cast<float>(_height))
+                const_cast<SpriteRenderer&>(renderer)._seenInBuild = _build;
+        }
 
         int tilesX = 1, tilesY = 1;
         Vector2 tile = size;
@@ -164,7 +208,8 @@ void RenderList::AddWorld(Camera& camera) {
                 command.corners = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};
                 // A partial last tile shows the matching part of the sprite.
                 command.uvMax = {tile.x > 0.0f ? (x1 - x0) / tile.x : 1.0f, tile.y > 0.0f ? (y1 - y0) / tile.y : 1.0f};
-                command.color = renderer.color;
+                command.color = {renderer.color.r * tint.r, renderer.color.g * tint.g, renderer.color.b * tint.b,
+                                 renderer.color.a};
                 _commands.push_back(command);
             }
         }

@@ -5,11 +5,15 @@
 // by the masks above it. Built from
 // the engine's render registry for a target of a given size in pixels; the backend draws it and
 // tests read it to check what a person would see. Building writes the target's size into the
-// cameras and canvases (their aspect and scale follow the screen). Steady-state builds allocate
-// nothing: the list and its scratch space keep their capacity.
+// cameras and canvases (their aspect and scale follow the screen), and tells sprite renderers
+// whether a camera's view holds them (their objects hear it when that changes, after the list is
+// built). The engine's render settings are applied: the Flat ambient tint on world sprites, the
+// sky behind each clearing camera. Steady-state builds allocate nothing: the list and its
+// scratch space keep their capacity.
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/events/Lifetime.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Vector2.h"
 
@@ -25,8 +29,11 @@ class Camera;
 class Canvas;
 class Component;
 class Engine;
+class RenderRegistry;
 class SceneObject;
+struct RenderSettings;
 class Sprite;
+class SpriteRenderer;
 
 // A rectangle of target pixels, x right and y down from the top-left corner.
 struct PixelRect {
@@ -87,7 +94,9 @@ public:
     const DrawCommand* Find(const Component& source) const;
 
 private:
-    void AddWorld(Camera& camera);
+    void AddWorld(Camera& camera, const RenderSettings& settings);
+    // After the cameras: renderers whose being in a camera's view changed tell their objects.
+    void UpdateVisibility(const RenderRegistry& registry);
     void AddCanvas(Canvas& canvas);
     void AddElement(const SceneObject& object, const Canvas& canvas, float scale, double unscaledTime);
 
@@ -110,6 +119,14 @@ private:
     };
     std::vector<Visit> _stack;
     std::vector<PixelRect> _clips;
+    struct Seen {
+        SpriteRenderer* renderer;
+        LivenessToken token;
+        bool visible;
+    };
+    std::vector<Seen> _seenChanges;
+    // This build's number, unique in the process (renderers remember the last build that saw them).
+    std::uint64_t _build = 0;
     int _width = 0;
     int _height = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -75,6 +76,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const Resources& reso
     if (_fontPath.empty()) {
         if (auto found = FindFont()) _fontPath = *found;
     }
+    // Labels are measured in the font they are drawn in.
+    TextMetrics::UseFont(_fontPath);
     if (_fontPath.empty()) {
         Log::Error("[Render] | no font found (install fonts-dejavu-core or set BOPPER_FONT); labels show a placeholder");
         _fontMissingLogged = true;
@@ -352,20 +355,34 @@ void SdlRenderBackend::Draw(const RenderList& list) {
     }
 }
 
-bool SdlRenderBackend::SavePng(const std::filesystem::path& file) const {
+std::optional<Screenshot> SdlRenderBackend::ReadPixels() const {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
         Log::Error(std::string("[Render] | screenshot: the target has no size: ") + SDL_GetError());
-        return false;
+        return std::nullopt;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    Screenshot shot;
+    shot.width = width;
+    shot.height = height;
+    shot.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), width * 4) != 0) {
+        Log::Error(std::string("[Render] | screenshot: the pixels cannot be read: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return shot;
+}
+
+bool SdlRenderBackend::SavePng(const std::filesystem::path& file) const {
+    std::optional<Screenshot> shot = ReadPixels();
+    if (!shot) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(shot->pixels.data(), shot->width, shot->height, 32,
+                                                              shot->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("[Render] | screenshot: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-    if (!ok) Log::Error(std::string("[Render] | screenshot: the pixels cannot be read: ") + SDL_GetError());
-    if (ok && IMG_SavePNG(surface, file.string().c_str()) != 0) {
+    bool ok = true;
+    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
         Log::Error("[Render] | screenshot: cannot write '" + file.string() + "': " + IMG_GetError());
         ok = false;
     }

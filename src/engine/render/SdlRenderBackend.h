@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/render/RenderList.h"
+#include "engine/render/Screenshot.h"
 
 #include <filesystem>
 #include <optional>
@@ -43,6 +44,8 @@ public:
 
     // What the renderer's target shows now, as a PNG file; false (with an error) when it cannot.
     bool SavePng(const std::filesystem::path& file) const;
+    // What the renderer's target holds now, read back; nullopt (with an error) when it cannot be.
+    std::optional<Screenshot> ReadPixels() const;
 
     // Textures loaded so far, and how many of them were missing (drawn as the placeholder).
     std::size_t LoadedTextures() const { return _textures.size(); }

@@ -6,6 +6,9 @@
 namespace bopper {
 
 void SpriteRenderer::OnEnable() { RenderRegistry::Add(*this); }
-void SpriteRenderer::OnDisable() { RenderRegistry::Remove(*this); }
+void SpriteRenderer::OnDisable() {
+    RenderRegistry::Remove(*this);
+    _seen = false;
+}
 
 }  // namespace bopper

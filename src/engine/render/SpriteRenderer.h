@@ -11,6 +11,8 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Vector2.h"
 
+#include <cstdint>
+
 namespace bopper {
 
 
@@ -30,6 +32,10 @@ public:
 
     // What a frame would show: enabled, on an active object, with a sprite.
     bool IsVisible() const { return IsActiveAndEnabled() && sprite != nullptr; }
+    // Whether the last drawn frame showed it inside a camera's view. Its object's components hear
+    // OnBecameVisible and OnBecameInvisible when this changes; a renderer that is disabled reads
+    // unseen at once, without a call (its object may be going).
+    bool IsSeenByCamera() const { return _seen; }
     // Width and height in local units: the sprite's own size in Simple mode, `size` otherwise.
     Vector2 DrawnSize() const {
         if (drawMode != DrawMode::Simple) return size;
@@ -41,8 +47,11 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class RenderList;
     friend class RenderRegistry;
     RenderSlot _renderSlot;
+    std::uint64_t _seenInBuild = 0;
+    bool _seen = false;
 };
 
 }  // namespace bopper

@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <string>
 
@@ -19,6 +20,10 @@ public:
     Alignment alignment = Alignment::Center;
 
     bool IsVisible() const { return IsActiveAndEnabled(); }
+
+    // The width `text` takes on one line at `fontSize`, in canvas units (the widest line of
+    // several), measured with the renderer's font.
+    float PreferredWidth() const { return TextMetrics::Width(text, fontSize); }
 };
 
 }  // namespace bopper

@@ -370,5 +370,108 @@ TEST_F(OffscreenTest, TextNeverSpillsOutOfItsBox) {
     }
 }
 
+// Hears its object's renderer come into and leave the cameras' views.
+struct SeenLog : Component {
+    std::vector<std::string> heard;
+    void OnBecameVisible() override { heard.push_back("visible"); }
+    void OnBecameInvisible() override { heard.push_back("invisible"); }
+};
+
+TEST(RenderListTest, ARendererTellsItsObjectWhenItEntersAndLeavesTheView) {
+    World world;
+    SpriteRenderer& renderer = world.Add("A", kWide, {0.0f, 0.0f, 0.0f});
+    auto& seen = renderer.GetSceneObject().AddComponent<SeenLog>();
+    seen.SetEnabled(false);  // told all the same
+    EXPECT_FALSE(renderer.IsSeenByCamera());
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_TRUE(renderer.IsSeenByCamera());
+    world.list.Build(world.engine, 200, 200);  // still in view: nothing new
+    EXPECT_EQ(seen.heard, (std::vector<std::string>{"visible"}));
+
+    // Just outside the view's right edge (x 5), then with one corner back inside.
+    renderer.GetTransform().localPosition = {6.01f, 0.0f, 0.0f};
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_FALSE(renderer.IsSeenByCamera());
+    renderer.GetTransform().localPosition = {5.9f, 0.0f, 0.0f};
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_EQ(seen.heard, (std::vector<std::string>{"visible", "invisible", "visible"}));
+
+    // A layer the camera does not show is never seen.
+    world.camera->cullingMask = ~Camera::LayerBit(3);
+    renderer.GetSceneObject().layer = 3;
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_EQ(seen.heard.back(), "invisible");
+    world.camera->cullingMask = ~0u;
+
+    // Disabled, it reads unseen at once without a call; drawn again, it is seen again.
+    world.list.Build(world.engine, 200, 200);
+    seen.heard.clear();
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(renderer.IsSeenByCamera());
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_TRUE(seen.heard.empty());
+    renderer.SetEnabled(true);
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_EQ(seen.heard, (std::vector<std::string>{"visible"}));
+}
+
+TEST(RenderListTest, AListenerMayDestroyTheObjectItIsToldAbout) {
+    World world;
+    struct Destroyer : Component {
+        void OnBecameVisible() override { GetSceneManager().DestroyImmediate(GetSceneObject()); }
+    };
+    SpriteRenderer& a = world.Add("A", kWide, {0.0f, 0.0f, 0.0f});
+    a.GetSceneObject().AddComponent<Destroyer>();
+    auto& after = a.GetSceneObject().AddComponent<SeenLog>();
+    (void)after;
+    SpriteRenderer& b = world.Add("B", kWide, {1.0f, 0.0f, 0.0f});
+    auto& other = b.GetSceneObject().AddComponent<SeenLog>();
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_EQ(other.heard, (std::vector<std::string>{"visible"}));
+}
+
+TEST(RenderListTest, TheFlatAmbientColourTintsTheWorldAndTheSkyFillsTheBackground) {
+    World world;
+    SpriteRenderer& renderer = world.Add("A", kWide, {0.0f, 0.0f, 0.0f});
+    renderer.color = {1.0f, 0.5f, 1.0f, 0.8f};
+    RenderSettings& settings = world.engine.GetRenderables().settings;
+    struct Case {
+        AmbientMode mode;
+        Color light;
+        float intensity;
+        Color expected;
+    };
+    for (const Case& c : {Case{AmbientMode::Skybox, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f, {1.0f, 0.5f, 1.0f, 0.8f}},
+                          Case{AmbientMode::Trilight, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f, {1.0f, 0.5f, 1.0f, 0.8f}},
+                          Case{AmbientMode::Flat, {0.5f, 1.0f, 0.25f, 0.1f}, 1.0f, {0.5f, 0.5f, 0.25f, 0.8f}},
+                          Case{AmbientMode::Flat, {0.6f, 0.2f, 0.5f, 1.0f}, 2.0f, {1.0f, 0.2f, 1.0f, 0.8f}}}) {
+        settings.ambientMode = c.mode;
+        settings.ambientLight = c.light;
+        settings.ambientIntensity = c.intensity;
+        const Color got = world.Built(renderer).color;
+        EXPECT_FLOAT_EQ(got.r, c.expected.r);
+        EXPECT_FLOAT_EQ(got.g, c.expected.g);
+        EXPECT_FLOAT_EQ(got.b, c.expected.b);
+        EXPECT_FLOAT_EQ(got.a, c.expected.a);
+    }
+
+    world.list.Build(world.engine, 200, 200);
+    ASSERT_EQ(world.list.Commands().front().kind, DrawCommand::Kind::Clear);
+    EXPECT_EQ(world.list.Commands()[1].source, &renderer);  // no sky: the world right after the clear
+    settings.skybox = &kWide;
+    world.list.Build(world.engine, 200, 200);
+    const DrawCommand& sky = world.list.Commands()[1];
+    EXPECT_EQ(sky.kind, DrawCommand::Kind::Sprite);
+    EXPECT_EQ(sky.source, world.camera);
+    EXPECT_EQ(sky.sprite, &kWide);
+    EXPECT_FLOAT_EQ(sky.Bounds().width, 200.0f);
+    EXPECT_FLOAT_EQ(sky.Bounds().height, 200.0f);
+    EXPECT_EQ(world.list.Commands()[2].source, &renderer);
+    // A camera drawn over the others keeps what is there: no sky of its own.
+    world.camera->clearBackground = false;
+    world.list.Build(world.engine, 200, 200);
+    EXPECT_EQ(world.list.Commands().front().source, &renderer);
+}
+
 }  // namespace
 }  // namespace bopper
