@@ -28,6 +28,7 @@
 #include "menus/AdsConsent.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/MenuScreens.h"
 #include "menus/Rating.h"
 #include "menus/StoredKeys.h"
 #include "scenes/ServicesObject.h"
@@ -329,11 +330,12 @@ TEST_F(EntrySceneTest, TheVibrationSwitchStoresEachPressAndPulsesWhenTurnedOn) {
     EXPECT_EQ(Haptics::Count(HapticImpact::Medium), pulses + 1);
 }
 
-TEST_F(EntrySceneTest, AScreenWithoutARowHidesEveryGroupButKeepsTheBackButtonRule) {
+TEST_F(EntrySceneTest, AScreenWithoutAHandlerHidesEveryGroupButKeepsTheBackButtonRule) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
     settings->SetInt("ads.consent", 0);
     Launch();
-    Entry().ScreenTypeMap.pop_back();  // the Creative row
+    ASSERT_NE(Entry().screens, nullptr);
+    engine.GetSceneManager().DestroyImmediate(Entry().screens->HandlerOf(ScreenType::Creative)->GetSceneObject());
     Entry().ShowScreen(ScreenType::Creative);
     engine.StepFrame();
     ExpectScreen(ScreenType::Creative, "none");

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "framework/gui/GUIHandlerBase.h"
@@ -16,6 +17,7 @@ bool GUIBase::HasHandler() const { return handler && handler->IsAlive(); }
 bool GUIBase::Show(const GUIParameter& parameter) {
     if (!HasHandler()) return false;
     selfHide = false;
+    _shownFrame = GetTime().frameCount;
     onBackKeyAndroid.Add(Listener<&GUIBase::OnBackKeyAndroid>());
     return handler->Show(parameter);
 }
@@ -28,7 +30,8 @@ void GUIBase::Hide(const GUIParameter& parameter) {
 }
 
 void GUIBase::Update() {
-    if (!HasHandler()) return;
+    // The press that brought this screen up (a back key that closed the one over it) is not its own.
+    if (!HasHandler() || GetTime().frameCount == _shownFrame) return;
     const bopper::InputSystem& input = GetEngine().GetInput();
     // The platform's back key: Escape, and a controller's B as everywhere in the game.
     if (!input.WentDown(bopper::Key::Escape) && !input.WentDown(bopper::ControllerButton::B)) return;

@@ -4,14 +4,16 @@
 // Holds: `handler` (set when the handler links it), `animController` (the clip player for clip
 // animations; may be absent), `isCheckScale`.
 // Publishes: onBackKeyAndroid, run when the back key (Escape, or a controller's B) goes down while
-// this screen is shown and on top of the manager's screens; Show registers the screen's own
-// OnBackKeyAndroid there, Hide takes it out.
+// this screen is shown and on top of the manager's screens (not in the frame it was shown in);
+// Show registers the screen's own OnBackKeyAndroid there, Hide takes it out.
 // Per frame: the back-key check (one look at the input's keys of the frame).
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/events/ListenerList.h"
 #include "framework/gui/GUIParameter.h"
+
+#include <cstdint>
 
 namespace bopper {
 class ClipPlayer;
@@ -54,6 +56,7 @@ protected:
 private:
     // The screen's handler is alive.
     bool HasHandler() const;
+    std::int64_t _shownFrame = -1;
 };
 
 }  // namespace GFramework::GUI
