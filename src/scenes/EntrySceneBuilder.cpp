@@ -130,10 +130,8 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     const SongSelectionScreen selectionScreen = BuildSongSelectionScreen(safe, background, entry, content.store);
     const CreativeScreen creativeScreen = BuildCreativeScreen(safe, entry, content);
 
-    // The back button of the menu screens, top left, over them.
-    Button& back = PanelParts::MakeButton(safe, "BtnBack", {0.07f, 0.92f}, {200.0f, 100.0f}, "< Back");
-    back.GetSceneObject().SetActive(false);
-    back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
+    // Each menu screen carries its own Back (in its focus, pressed by the back key): no shared one
+    // over them, which would give a screen two.
 
     // The last session's results, beside whichever screen it came back to.
     BuildResultsPanel(safe);
@@ -162,7 +160,6 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     entry.vibrateStatusTxt = &status;
     entry.btnToggleVibrate = &toggle;
     entry.optionVibrationGoj = &panel;
-    entry.btnBack = &back.GetSceneObject();
     // A run's start-up (GlobalService) shows the first screen once the lists and the progress are
     // ready; when it has already, or there is none, the entry scene shows it now.
     entry.startUpSequence = [firstScreen = content.firstScreen](EntryScene& self) {
