@@ -228,6 +228,24 @@ TEST_F(EntrySceneTest, KeysAndTheControllerMoveThroughTheScreens) {
     ExpectScreen(ScreenType::Entry, "Entry");
 }
 
+// The screens of a scene loaded again (as after every match) are the ones the back key reaches:
+// the screens' manager goes with its scene and the new one takes its place.
+TEST_F(EntrySceneTest, TheBackKeyStillWorksInTheEntrySceneLoadedAgain) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        Launch();
+        ASSERT_NE(Entry().screens, nullptr);
+        EXPECT_EQ(GFramework::GUI::GUIManagerBase::instance(), Entry().screens);
+        EXPECT_EQ(engine.GetSceneManager().FindObjectsOfType<MenuScreens>(true).size(), 1u);
+        Click("Entry/CreativeMode");
+        ExpectScreen(ScreenType::Creative, "Creative");
+        Press(Key::Escape);
+        ExpectScreen(ScreenType::Entry, "Entry");
+    }
+}
+
 TEST_F(EntrySceneTest, TheBackKeyClosesTheOptionPanelAndDoesNothingOnTheEntryScreen) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
     settings->SetInt("ads.consent", 0);
