@@ -9,6 +9,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/ClipPlayer.h"
 #include "engine/reflect/ComponentFactory.h"
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/resources/Resources.h"
@@ -58,8 +60,8 @@ class Screens : public GUIManagerBase {};
 
 // The screen template: a Popup over a canvas with two rectangles and a plain object (not moved).
 nlohmann::json PopupDocument(int sortingOrder, bool withScreen = true) {
-    nlohmann::json screen = {{"name", "Popup"}, {"components", nlohmann::json::array()}};
-    if (withScreen) screen["components"].push_back({{"type", "GUITest.Popup"}});
+    nlohmann::json screen = {{"name", "Popup"}, {"components", {{{"type", "GUITest.ClipPlayer"}}}}};
+    if (withScreen) screen["components"].push_back({{"type", "GUITest.Popup"}, {"fields", {{"animController", ""}}}});
     screen["children"] = {{{"name", "Canvas"},
                            {"components", {{{"type", "GUITest.Canvas"}, {"fields", {{"sortingOrder", sortingOrder}}}}}},
                            {"children",
@@ -82,7 +84,8 @@ struct GUIScreenTest : ::testing::Test {
     GUIScreenTest() {
         using bopper::reflect::ComponentFactory;
         using bopper::reflect::Field;
-        ComponentFactory::Register<Popup>("GUITest.Popup");
+        ComponentFactory::Register<Popup>("GUITest.Popup", {Field("animController", &GUIBase::animController)});
+        ComponentFactory::Register<bopper::ClipPlayer>("GUITest.ClipPlayer");
         ComponentFactory::Register<bopper::Canvas>("GUITest.Canvas", {Field("sortingOrder", &bopper::Canvas::sortingOrder)});
         ComponentFactory::Register<bopper::RectTransform>("GUITest.Rect");
         RegisterGUIComponents();
@@ -226,6 +229,30 @@ TEST_F(GUIScreenTest, ACurveWithOneKeyShowsTheScreenButLeavesItShowing) {
     EXPECT_THAT(handler.GetGUI<Popup>()->calls, ElementsAre("Show", "BeginShowing"));
 }
 
+TEST_F(GUIScreenTest, ClipAnimationPlaysTheScreensClipAndWaitsItsLength) {
+    const bopper::AnimationClip in("In", 0.5f), out("Out", 0.3f);
+    GUIHandlerBase& handler = AddHandler("Shop");
+    handler.guiAnimType = GUIAnimationType::AnimationClip;
+    handler.showAnimClip = &in;
+    handler.hideAnimClip = &out;
+    ASSERT_TRUE(handler.Init());
+    bopper::ClipPlayer* player = handler.gui->animController;
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetClip("showAnimClip"), &in);
+    EXPECT_EQ(player->GetClip("hideAnimClip"), &out);
+
+    handler.Show();
+    EXPECT_EQ(player->CurrentClip(), &in);
+    Seconds(0.4);
+    EXPECT_EQ(handler.status, GUIStatus::Showing);
+    Seconds(0.2);
+    EXPECT_EQ(handler.status, GUIStatus::Showed);
+    handler.Hide();
+    EXPECT_EQ(player->CurrentClip(), &out);
+    Seconds(0.35);
+    EXPECT_EQ(handler.status, GUIStatus::Hidden);
+}
+
 TEST_F(GUIScreenTest, ADestroyedScreenGoesBackToInvalidAndTheNextShowMakesItAgain) {
     GUIHandlerBase& handler = AddHandler("Shop");
     handler.hideAction = GUIHideAction::Destroy;
@@ -302,6 +329,33 @@ TEST_F(GUIScreenTest, OnlyTheShownScreenWithTheHighestSortingOrderIsOnTop) {
     Platform().QueueControllerButton(0, bopper::ControllerButton::B, true);
     Frames(1);
     EXPECT_EQ(low.GetGUI<Popup>()->backs, 1);
+}
+
+// Opens a screen when Escape goes down, before the screens' own frame step (made earlier).
+class OpenOnEscape : public bopper::Component {
+public:
+    GUIHandlerBase* handler = nullptr;
+
+protected:
+    void Update() override {
+        if (GetEngine().GetInput().WentDown(Key::Escape)) handler->Show();
+    }
+};
+
+TEST_F(GUIScreenTest, TheBackKeyThatBroughtAScreenUpIsNotThatScreensOwn) {
+    auto& opener = engine.GetSceneManager().CreateObject("Opener").AddComponent<OpenOnEscape>();
+    GUIHandlerBase& handler = AddHandler("Pause");
+    opener.handler = &handler;
+    ASSERT_TRUE(handler.Init());
+    engine.StepFrame();
+    Platform().QueueKey(Key::Escape, true);
+    Frames(1);
+    ASSERT_EQ(handler.status, GUIStatus::Showed);
+    EXPECT_EQ(handler.GetGUI<Popup>()->backs, 0);
+    Platform().QueueKey(Key::Escape, false);
+    Platform().QueueKey(Key::Escape, true);
+    Frames(1);
+    EXPECT_EQ(handler.GetGUI<Popup>()->backs, 1);
 }
 
 TEST_F(GUIScreenTest, TheManagerIgnoresIndexesOutsideItsListAndHandlersThatAreGone) {
