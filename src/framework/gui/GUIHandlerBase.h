@@ -119,11 +119,12 @@ private:
     void StartElementAnimations(const GUIParameter& parameter);
 
     bopper::LivenessToken _guiAlive;
-    // Time the running animation started and its length, for Progress.
+    // When the running animation started, its length and where in it it started, for ReverseFrom.
     double _animStart = 0.0;
     double _animLength = 0.0;
     double _animOffset = 0.0;
     bool _animating = false;
+    // The screen set by the scene has been taken in (once destroyed, the template makes the next one).
     bool _adopted = false;
 };
 

@@ -5,7 +5,6 @@
 #include "engine/ui/Canvas.h"
 #include "framework/gui/GUIBase.h"
 
-#include <algorithm>
 #include <string>
 
 namespace GFramework::GUI {
@@ -16,7 +15,10 @@ GUIHandlerBase* GUIManagerBase::At(int index) const {
     return handler && handler->IsAlive() ? handler : nullptr;
 }
 
-void GUIManagerBase::Forget(const GUIHandlerBase& handler) { std::replace(listHandler.begin(), listHandler.end(), const_cast<GUIHandlerBase*>(&handler), static_cast<GUIHandlerBase*>(nullptr)); }
+void GUIManagerBase::Forget(const GUIHandlerBase& handler) {
+    for (GUIHandlerBase*& slot : listHandler)
+        if (slot == &handler) slot = nullptr;
+}
 
 void GUIManagerBase::ShowGUI(int index, const GUIParameter& parameter) {
     if (GUIHandlerBase* handler = At(index)) handler->Show(parameter);
