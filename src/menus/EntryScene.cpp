@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "menus/FirebaseConfig.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/MenuScreens.h"
 #include "menus/AdsConsent.h"
 #include "menus/Rating.h"
 #include "menus/SessionData.h"
@@ -138,16 +139,8 @@ void EntryScene::OnClickRateUs() {
 void EntryScene::OnClickShareApp() { PlayClick(); }
 
 void EntryScene::ShowScreen(ScreenType type) {
-    for (const ScreenTypeGroupMap& row : ScreenTypeMap)
-        for (SceneObject* object : row.GroupObjects)
-            if (object) object->SetActive(false);
+    if (screens) screens->Show(type);
     _currentScreenType = type;
-    for (const ScreenTypeGroupMap& row : ScreenTypeMap) {
-        if (row.ScreenType != type) continue;
-        for (SceneObject* object : row.GroupObjects)
-            if (object) object->SetActive(true);
-        break;
-    }
     if (btnBack)
         btnBack->SetActive(type == ScreenType::StoryMode || type == ScreenType::SongSelectionMode ||
                            type == ScreenType::Creative);

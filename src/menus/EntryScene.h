@@ -5,21 +5,21 @@
 // finished songs, and offers the play commands with which the menus fill the session and load a
 // match scene ("GamePlay", or "Creative" for a creative-mode session).
 //
-// Holds (set by the scene): the screen table, the click sound, the rating prompt, the vibration
+// Holds (set by the scene): the menu screens (MenuScreens, one screen per ScreenType), the click sound, the rating prompt, the vibration
 // switch (its button, label and the picture of each state), the option panel and the back button;
 // `startUpSequence`, run when the scene first starts in the process, which must end by calling
 // ShowFirstScreen (none: ShowFirstScreen at once).
 // Stored: "isFirstLaunch" (integer), 1 once the tutorial has been started; "entry.lastScreen"
 // (integer ScreenType), the screen of the last session a play command built, which the first
 // screen of a later process shows (a value naming no menu screen reads as Entry, with a warning).
-// Back keys (Escape, a controller's B) are the screens' own: each menu screen's focus presses the
-// back button, the option panel's focus closes it; the Entry and Loading screens take none.
+// Back keys (Escape, a controller's B) reach the menu screen shown through the screen framework,
+// which presses that screen's Back; a panel open over a screen (the option panel, a prompt) takes
+// them itself through its focus; the Entry and Loading screens take none.
 // Publishes: the log line "Click Tap To Play"; a medium haptic pulse when vibration is turned on.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "menus/ScreenType.h"
-#include "menus/ScreenTypeGroupMap.h"
 #include "menus/SongSelectionMode.h"
 
 #include <functional>
@@ -32,6 +32,7 @@ namespace bopper {
 class AdsConsent;
 class AudioSource;
 class Button;
+class MenuScreens;
 class Image;
 class Rating;
 class SceneObject;
@@ -45,7 +46,8 @@ public:
     // The controller of the loaded entry scene; null when none is loaded.
     static EntryScene* Instance() { return _instance; }
 
-    std::vector<ScreenTypeGroupMap> ScreenTypeMap;
+    // The screen table: each screen with its group of objects. Absent: no screen shows.
+    MenuScreens* screens = nullptr;
     // May be absent, or without a clip: presses are then silent.
     AudioSource* clickSound = nullptr;
     Rating* _rating = nullptr;
@@ -57,6 +59,7 @@ public:
     const Sprite* vibrateOff = nullptr;
     Button* btnToggleVibrate = nullptr;
     SceneObject* optionVibrationGoj = nullptr;
+    // A back button shared by the menu screens, shown with them; may be absent (each screen has its own).
     SceneObject* btnBack = nullptr;
     std::function<void(EntryScene&)> startUpSequence;
 

@@ -106,7 +106,8 @@ CreativeScreen BuildCreativeScreen(SceneObject& safe, EntryScene& entry, const E
     menu._btnPlay = &PanelParts::MakeButton(screen, "Play", {0.5f, 0.09f}, {420.0f, 110.0f}, "Play");
     Button& back = PanelParts::MakeButton(screen, "Back", {0.1f, 0.09f}, {260.0f, 100.0f}, "Back");
     back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
-    focus.cancelButton = &back;
+    // The back key reaches it through the screen framework (MenuScreen), not the focus.
+    made.back = &back;
     focus.firstSelected = menu._btnPlay;
     return made;
 }

@@ -12,6 +12,7 @@
 
 namespace bopper {
 
+class Button;
 class CreativeMenu;
 class EntryScene;
 class FocusScope;
@@ -21,6 +22,7 @@ struct CreativeScreen {
     SceneObject* screen = nullptr;
     CreativeMenu* menu = nullptr;
     FocusScope* focus = nullptr;
+    Button* back = nullptr;
 };
 
 CreativeScreen BuildCreativeScreen(SceneObject& safe, EntryScene& entry, const EntrySceneContent& content);

@@ -15,6 +15,7 @@
 #include "menus/FreePlayMenu.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/GlobalService.h"
+#include "menus/MenuScreens.h"
 #include "menus/SettingsMenu.h"
 #include "scenes/CreativeScreen.h"
 #include "scenes/DevToolPanel.h"
@@ -66,8 +67,8 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     PanelParts::Cover(safe);
     safe.AddComponent<SafeArea>();
 
-    FocusScope* focus = nullptr;
-    SceneObject& loading = MakeScreen(safe, "Loading", focus);
+    FocusScope* loadingFocus = nullptr;
+    SceneObject& loading = MakeScreen(safe, "Loading", loadingFocus);
     PanelParts::Label(loading, "Title", {0.5f, 0.5f}, {1200.0f, 120.0f}, "Loading…", 72);
 
     // The logo is the developer panel's hidden control: outside the Entry screen's focus, so the
@@ -127,12 +128,10 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
 
     const StoryModeScreen storyScreen = BuildStoryModeScreen(safe, background, entry, content);
     const SongSelectionScreen selectionScreen = BuildSongSelectionScreen(safe, background, entry, content.store);
-    SceneObject& creativeScreen = *BuildCreativeScreen(safe, entry, content).screen;
+    const CreativeScreen creativeScreen = BuildCreativeScreen(safe, entry, content);
 
-    // The back button of the menu screens, top left, over them.
-    Button& back = PanelParts::MakeButton(safe, "BtnBack", {0.07f, 0.92f}, {200.0f, 100.0f}, "< Back");
-    back.GetSceneObject().SetActive(false);
-    back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
+    // Each menu screen carries its own Back (in its focus, pressed by the back key): no shared one
+    // over them, which would give a screen two.
 
     // The last session's results, beside whichever screen it came back to.
     BuildResultsPanel(safe);
@@ -145,19 +144,22 @@ void BuildEntryScene(Scene& scene, const EntrySceneContent& content) {
     const AdsConsentPrompt consent = BuildAdsConsentPrompt(safe);
     BuildDevToolPanel(safe, &logo);
 
-    entry.ScreenTypeMap = {
-        {ScreenType::Loading, {&loading}},
-        {ScreenType::Entry, {&entryScreen, &logoObject}},
-        {ScreenType::StoryMode, {storyScreen.layer1, storyScreen.layer2, storyScreen.screen}},
-        {ScreenType::SongSelectionMode, {selectionScreen.screen, selectionScreen.background}},
-        {ScreenType::Creative, {&creativeScreen}},
-    };
+    // The screens on the screen framework: each one's root first, then the rest of its group. Under
+    // the controller, so that they go with the scene.
+    auto& screens = controller.CreateChild("MenuScreens").AddComponent<MenuScreens>();
+    screens.AddScreen({ScreenType::Loading, {&loading}}, loadingFocus, nullptr);
+    screens.AddScreen({ScreenType::Entry, {&entryScreen, &logoObject}}, entryFocus, nullptr);
+    screens.AddScreen({ScreenType::StoryMode, {storyScreen.screen, storyScreen.layer1, storyScreen.layer2}},
+                      storyScreen.focus, storyScreen.back);
+    screens.AddScreen({ScreenType::SongSelectionMode, {selectionScreen.screen, selectionScreen.background}},
+                      selectionScreen.focus, selectionScreen.back);
+    screens.AddScreen({ScreenType::Creative, {creativeScreen.screen}}, creativeScreen.focus, creativeScreen.back);
+    entry.screens = &screens;
     entry._rating = prompt.rating;
     entry._adsConsent = consent.consent;
     entry.vibrateStatusTxt = &status;
     entry.btnToggleVibrate = &toggle;
     entry.optionVibrationGoj = &panel;
-    entry.btnBack = &back.GetSceneObject();
     // A run's start-up (GlobalService) shows the first screen once the lists and the progress are
     // ready; when it has already, or there is none, the entry scene shows it now.
     entry.startUpSequence = [firstScreen = content.firstScreen](EntryScene& self) {

@@ -1,8 +1,8 @@
 // EntrySceneBuilder: the "Entry" scene, which holds every menu. Its builder makes the canvas and
-// its safe area, the screens (each a group of objects with its own keyboard focus), the back
-// button, the option panel with the vibration switch, the settings screen, the last session's
-// results, the rating prompt and the developer panel, and the EntryScene controller that
-// switches between them.
+// its safe area, the screens (each a group of objects with its own keyboard focus, shown and
+// hidden by the screen framework through MenuScreens, under "EntryScene/MenuScreens"), the option
+// panel with the vibration switch, the settings screen, the last session's results, the rating
+// prompt and the developer panel, and the EntryScene controller that switches between them.
 //
 // Named elements, under "Canvas/SafeArea":
 //   "Loading" (the start-up screen: "Loading/Title");
@@ -10,9 +10,9 @@
 //   "Entry": "TapToPlay", "StoryMode", "SongSelection", "CreativeMode", "Option", "FreePlay",
 //            "RateUs", "ShareApp", "Entry/OptionPanel" with "ToggleVibrate", "VibrateStatus",
 //            "Settings", "Close", and "Entry/FreePlayPanel" (the free-play list, FreePlayPanel.h);
-//   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back"
-//            (SongSelectionScreen.h, StoryModeScreen.h, CreativeScreen.h);
-//   "BtnBack" (shown on the three menu screens), "ResultsPanel" (the last session's results, see
+//   "StoryMode", "SongSelectionMode", "Creative": the menus' screens, each with "Title" and "Back",
+//            its one back control (SongSelectionScreen.h, StoryModeScreen.h, CreativeScreen.h);
+//   "ResultsPanel" (the last session's results, see
 //   ResultsPanel.h), "Settings" (opened from the option panel, see SettingsScreen.h), "Rating"
 //   (the prompt), "DevTool" (the panel).
 #pragma once

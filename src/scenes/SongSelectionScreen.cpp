@@ -227,7 +227,9 @@ SongSelectionScreen BuildSongSelectionScreen(SceneObject& safeArea, SceneObject&
 
     Button& back = PanelParts::MakeButton(screen, "Back", {0.08f, 0.08f}, {240.0f, 100.0f}, "Back");
     back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
-    focus.cancelButton = &back;
+    // The back key reaches it through the screen framework (MenuScreen), not the focus.
+    built.back = &back;
+    built.focus = &focus;
     focus.firstSelected = &back;
 
     Text& empty = PanelParts::Label(screen, "Empty", {0.5f, 0.5f}, {1000.0f, 160.0f}, "No songs to play", 48);

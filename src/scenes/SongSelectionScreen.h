@@ -15,7 +15,9 @@
 
 namespace bopper {
 
+class Button;
 class EntryScene;
+class FocusScope;
 class SceneObject;
 class SongSelectionMenu;
 
@@ -24,6 +26,8 @@ struct SongSelectionScreen {
     SceneObject* screen = nullptr;
     SceneObject* background = nullptr;
     SongSelectionMenu* menu = nullptr;
+    FocusScope* focus = nullptr;
+    Button* back = nullptr;
 };
 
 // `store` holds the icons and must outlive the scene. Both objects are made hidden.

@@ -162,7 +162,8 @@ StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background,
 
     Button& back = PanelParts::MakeButton(screen, "Back", {0.1f, 0.09f}, {260.0f, 100.0f}, "Back");
     back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
-    focus.cancelButton = &back;
+    // The back key reaches it through the screen framework (MenuScreen), not the focus.
+    made.back = &back;
     focus.firstSelected = menu._btnPlay;
     return made;
 }

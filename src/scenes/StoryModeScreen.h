@@ -15,6 +15,7 @@
 
 namespace bopper {
 
+class Button;
 class EntryScene;
 class FocusScope;
 class SceneObject;
@@ -26,6 +27,7 @@ struct StoryModeScreen {
     SceneObject* layer2 = nullptr;
     StoryModeMenu* menu = nullptr;
     FocusScope* focus = nullptr;
+    Button* back = nullptr;
 };
 
 StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background, EntryScene& entry,

@@ -28,6 +28,7 @@
 #include "menus/AdsConsent.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/MenuScreens.h"
 #include "menus/Rating.h"
 #include "menus/StoredKeys.h"
 #include "scenes/ServicesObject.h"
@@ -58,15 +59,28 @@ struct EntrySceneFolder {
 struct EntrySceneTest : ::testing::Test, EntrySceneFolder, EntryProcess {
     EntrySceneTest() : EntryProcess(folder.Path()) {}
 
-    // Exactly one of the four screens shows, and the back button with the menu screens only.
+    // Exactly one of the four screens shows, and one back control with the menu screens only.
     void ExpectScreen(ScreenType type, const char* path) {
         EXPECT_EQ(Entry().currentScreenType(), type);
         for (const char* screen : {"Loading", "Entry", "StoryMode", "SongSelectionMode", "Creative"})
             EXPECT_EQ(Shown(screen), std::string(screen) == path) << screen << " while on " << path;
         const bool menu = type == ScreenType::StoryMode || type == ScreenType::SongSelectionMode ||
                           type == ScreenType::Creative;
-        EXPECT_EQ(Shown("BtnBack"), menu) << path;
+        EXPECT_EQ(BackControlsShown(), menu ? 1 : 0) << path;
         EXPECT_EQ(Shown("Logo"), type == ScreenType::Entry) << path;
+    }
+
+    // Buttons showing whose caption says Back.
+    int BackControlsShown() {
+        int count = 0;
+        std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+            if (!o.IsActiveInHierarchy()) return;
+            const Text* caption = o.GetComponent<Text>();
+            if (o.GetComponent<Button>() && caption && caption->text.find("Back") != std::string::npos) ++count;
+            for (const SceneObject* child : o.Children()) visit(*child);
+        };
+        visit(SafeAreaObject());
+        return count;
     }
 };
 
@@ -144,7 +158,7 @@ TEST_F(EntrySceneTest, ThePersonalisedAdsQuestionIsAskedOnceAfterTheTutorialAndI
     EXPECT_TRUE(Shown("SongSelectionMode"));
 
     // The settings' switch shows the answer and changes it.
-    Click("BtnBack");
+    Click("SongSelectionMode/Back");
     Click("Entry/Option");
     Click("Entry/OptionPanel/Settings");
     Toggle& toggle = *Find("Settings/PersonalisedAds").GetComponent<Toggle>();
@@ -165,7 +179,7 @@ TEST_F(EntrySceneTest, ALaterLaunchShowsTheEntryScreen) {
     EXPECT_FALSE(Shown("Rating"));
 }
 
-TEST_F(EntrySceneTest, EveryMenuScreenIsReachedByItsButtonAndLeftByEitherBackButton) {
+TEST_F(EntrySceneTest, EveryMenuScreenIsReachedByItsButtonAndLeftByItsBackButtonOrTheBackKey) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
     settings->SetInt("ads.consent", 0);
     Launch();
@@ -184,7 +198,7 @@ TEST_F(EntrySceneTest, EveryMenuScreenIsReachedByItsButtonAndLeftByEitherBackBut
         Click(std::string(c.screen) + "/Back");
         ExpectScreen(ScreenType::Entry, "Entry");
         Click(c.button);
-        Click("BtnBack");
+        Press(Key::Escape);
         ExpectScreen(ScreenType::Entry, "Entry");
     }
     EXPECT_TRUE(log.Contains(LogLevel::Log, "Click Tap To Play"));
@@ -212,6 +226,24 @@ TEST_F(EntrySceneTest, KeysAndTheControllerMoveThroughTheScreens) {
     ExpectScreen(ScreenType::SongSelectionMode, "SongSelectionMode");
     Press(ControllerButton::B);
     ExpectScreen(ScreenType::Entry, "Entry");
+}
+
+// The screens of a scene loaded again (as after every match) are the ones the back key reaches:
+// the screens' manager goes with its scene and the new one takes its place.
+TEST_F(EntrySceneTest, TheBackKeyStillWorksInTheEntrySceneLoadedAgain) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        Launch();
+        ASSERT_NE(Entry().screens, nullptr);
+        EXPECT_EQ(GFramework::GUI::GUIManagerBase::instance(), Entry().screens);
+        EXPECT_EQ(engine.GetSceneManager().FindObjectsOfType<MenuScreens>(true).size(), 1u);
+        Click("Entry/CreativeMode");
+        ExpectScreen(ScreenType::Creative, "Creative");
+        Press(Key::Escape);
+        ExpectScreen(ScreenType::Entry, "Entry");
+    }
 }
 
 TEST_F(EntrySceneTest, TheBackKeyClosesTheOptionPanelAndDoesNothingOnTheEntryScreen) {
@@ -282,11 +314,11 @@ TEST_F(EntrySceneTest, TheRatingPromptOpensOnAMenuScreenAfterTwoFinishedSongs) {
     Click("Entry/SongSelection");
     EXPECT_FALSE(Shown("Rating"));
     EXPECT_EQ(data.SongCompletedCountForShowRating(), 1);
-    Click("BtnBack");
+    Click("SongSelectionMode/Back");
 
     data.SetSongCompletedCountForShowRating(2);
     Click("Entry/CreativeMode");
-    Click("BtnBack");
+    Click("Creative/Back");
     EXPECT_FALSE(Shown("Rating"));
     EXPECT_EQ(data.SongCompletedCountForShowRating(), 2);
 
@@ -301,7 +333,7 @@ TEST_F(EntrySceneTest, TheRatingPromptOpensOnAMenuScreenAfterTwoFinishedSongs) {
 
     // Answered once, the prompt is not offered any more, but the count still starts again.
     settings->SetInt(std::string(StoredKeys::RATING_IS_RATED), 1);
-    Click("BtnBack");
+    Click("StoryMode/Back");
     data.SetSongCompletedCountForShowRating(3);
     Click("Entry/SongSelection");
     EXPECT_FALSE(Shown("Rating"));
@@ -329,14 +361,19 @@ TEST_F(EntrySceneTest, TheVibrationSwitchStoresEachPressAndPulsesWhenTurnedOn) {
     EXPECT_EQ(Haptics::Count(HapticImpact::Medium), pulses + 1);
 }
 
-TEST_F(EntrySceneTest, AScreenWithoutARowHidesEveryGroupButKeepsTheBackButtonRule) {
+TEST_F(EntrySceneTest, AScreenWithoutAHandlerHidesEveryGroup) {
     settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
     settings->SetInt("ads.consent", 0);
     Launch();
-    Entry().ScreenTypeMap.pop_back();  // the Creative row
+    ASSERT_NE(Entry().screens, nullptr);
+    engine.GetSceneManager().DestroyImmediate(Entry().screens->HandlerOf(ScreenType::Creative)->GetSceneObject());
     Entry().ShowScreen(ScreenType::Creative);
     engine.StepFrame();
-    ExpectScreen(ScreenType::Creative, "none");
+    EXPECT_EQ(Entry().currentScreenType(), ScreenType::Creative);
+    for (const char* screen : {"Loading", "Entry", "StoryMode", "SongSelectionMode", "Creative"})
+        EXPECT_FALSE(Shown(screen)) << screen;
+    EXPECT_FALSE(Shown("Logo"));
+    EXPECT_EQ(BackControlsShown(), 0);
 }
 
 // Every screen's buttons (and the open option panel as one piece) inside the safe area and none

@@ -159,7 +159,7 @@ TEST_F(ResultsPanelTest, TheTutorialsResultsShowOnTheSongSelectionItLandsOn) {
     EXPECT_EQ(Value("Accuracy"), "100.0%");
     EXPECT_EQ(Value("Best"), "28600");
     // Another menu screen puts it away.
-    run->Click("BtnBack");
+    run->Click("SongSelectionMode/Back");
     EXPECT_FALSE(CardShown());
 }
 

@@ -725,7 +725,7 @@ TEST_F(SongSelectionScreenTest, IsDrawnInsideTheSafeAreaWithTheFocusFramed) {
 
         const Rect safe = rectOf(Find("SafeArea"));
         for (const char* name : {"SafeArea/SongSelectionMode/Title", "SafeArea/SongSelectionMode/Back",
-                                 "SafeArea/SongSelectionMode/List", "SafeArea/BtnBack"})
+                                 "SafeArea/SongSelectionMode/List"})
             EXPECT_TRUE(inside(rectOf(Find(name)), safe)) << name;
         // The buttons as the list's mask leaves them.
         std::vector<std::pair<const Button*, Rect>> buttons;

@@ -94,6 +94,23 @@ public:
         return nullptr;
     }
 
+    // Every one of this object and its descendants, in the same order; inactive ones only when asked.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& into, bool includeInactive) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& c : _components) {
+            if (!Findable(*c)) continue;
+            if (T* t = dynamic_cast<T*>(c.get())) into.push_back(t);
+        }
+        for (const SceneObject* child : _children) child->CollectInChildren(into, includeInactive);
+    }
+
     Scene* GetScene() const { return _scene; }
     Engine& GetEngine() const;
 
