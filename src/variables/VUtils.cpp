@@ -26,41 +26,38 @@ const std::map<std::type_index, std::string>& VUtils::TypeAssetTMap() {
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    std::size_t st = 0, ed = s.size();
-    while (st < ed && white(s[st])) ++st;
-    while (ed > st && white(s[ed - 1])) --ed;
-    return s.substr(st, ed - st);
+bool White(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && White(s.front())) s.remove_prefix(1);
+    while (!s.empty() && White(s.back())) s.remove_suffix(1);
+    return s;
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> VUtils::ReadKJson(std::string_view kjson, char delimiter) {
     std::vector<std::pair<std::string, std::string>> entries;
-    std::unordered_set<std::string> keys;
-    std::string key, value;
-    bool valueMode = false;
-    auto endEntry = [&] {
-        std::string k = Trimmed(key);
-        if (keys.insert(k).second) entries.emplace_back(std::move(k), Trimmed(value));
-        key.clear();
-        value.clear();
-        valueMode = false;
-    };
-    for (std::size_t i = 0; i < kjson.size(); ++i) {
-        const char c = kjson[i];
-        if (c == EOL) {
-            endEntry();
-            continue;
+    // Keys as views of the text, which outlives the call.
+    std::unordered_set<std::string_view> keys;
+    std::size_t pos = 0;
+    while (pos < kjson.size()) {
+        std::size_t eol = kjson.find(EOL, pos);
+        if (eol == std::string_view::npos) eol = kjson.size();
+        const std::string_view line = kjson.substr(pos, eol - pos);
+        pos = eol + 1;
+        const std::size_t at = line.find(delimiter);
+        const std::string_view key = Trimmed(line.substr(0, at));
+        // A later line of the same key is dropped whole.
+        if (!keys.insert(key).second) continue;
+        std::string value;
+        if (at != std::string_view::npos) {
+            const std::string_view rest = line.substr(at + 1);
+            value.reserve(rest.size());
+            for (const char c : rest)
+                if (c != delimiter) value += c;
         }
-        if (!valueMode) {
-            if (c == delimiter) valueMode = true;
-            else key += c;
-        } else if (c != delimiter) {
-            value += c;
-        }
-        if (i + 1 == kjson.size()) endEntry();  // the last line needs no line break
+        entries.emplace_back(std::string(key), std::string(Trimmed(value)));
     }
     return entries;
 }
