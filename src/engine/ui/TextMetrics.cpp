@@ -21,6 +21,11 @@ struct Fonts {
     std::unordered_map<int, TTF_Font*> bySize;
     std::string line;  // scratch: TTF wants a terminated string
 
+    // At the process's end: the fonts go before our hold on the library does.
+    ~Fonts() {
+        Close();
+        if (ttfReady) TTF_Quit();
+    }
     void Close() {
         for (auto& [size, font] : bySize)
             if (font) TTF_CloseFont(font);
