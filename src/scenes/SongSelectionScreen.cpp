@@ -225,7 +225,13 @@ SongSelectionScreen BuildSongSelectionScreen(SceneObject& safeArea, SceneObject&
     layout.fitHeight = true;
     scroll.content = &contentRect;
 
-    Button& back = PanelParts::MakeButton(screen, "Back", {0.08f, 0.08f}, {240.0f, 100.0f}, "Back");
+    // In the title's row, at its left: the list below fills the screen's height, so a Back at the
+    // bottom would cover a card on a narrow window.
+    Button& back = PanelParts::MakeButton(screen, "Back", {0.0f, 1.0f}, {240.0f, 100.0f}, "Back");
+    if (auto* backRect = back.GetSceneObject().GetComponent<RectTransform>()) {
+        backRect->pivot = {0.0f, 1.0f};
+        backRect->anchoredPosition = {24.0f, -20.0f};
+    }
     back.onClick.Add(entry.Listener<&EntryScene::OnClickBtnBack>());
     // The back key reaches it through the screen framework (MenuScreen), not the focus.
     built.back = &back;
