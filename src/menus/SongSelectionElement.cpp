@@ -18,6 +18,13 @@
 namespace bopper {
 namespace {
 
+// The entry one step (+1 or -1) from `current` in `values`, wrapping at the ends.
+template <class T, std::size_t N>
+T Stepped(const std::array<T, N>& values, T current, int step) {
+    const auto at = static_cast<std::size_t>(std::find(values.begin(), values.end(), current) - values.begin());
+    return values[(at + static_cast<std::size_t>(static_cast<int>(N) + step)) % N];
+}
+
 bool IsTutorial(std::string_view id) {
     constexpr std::string_view tutorial = "tutorial";
     return id.size() == tutorial.size() &&
@@ -161,26 +168,22 @@ void SongSelectionElement::SetCurPracticeRate(float rate) {
 
 void SongSelectionElement::OnSlowerClicked() {
     Log::Info(GetSceneObject().Name() + " | OnSlowerClicked");
-    const auto at = std::find(_allRate.begin(), _allRate.end(), _curPracticeRate) - _allRate.begin();
-    SetCurPracticeRate(_allRate[static_cast<std::size_t>((at + _allRate.size() - 1) % _allRate.size())]);
+    SetCurPracticeRate(Stepped(_allRate, _curPracticeRate, -1));
 }
 
 void SongSelectionElement::OnFasterClicked() {
     Log::Info(GetSceneObject().Name() + " | OnFasterClicked");
-    const auto at = std::find(_allRate.begin(), _allRate.end(), _curPracticeRate) - _allRate.begin();
-    SetCurPracticeRate(_allRate[static_cast<std::size_t>((at + 1) % _allRate.size())]);
+    SetCurPracticeRate(Stepped(_allRate, _curPracticeRate, +1));
 }
 
 void SongSelectionElement::OnPrevClicked() {
     Log::Info(GetSceneObject().Name() + " | OnPrevClicked");
-    const auto at = std::find(_allMode.begin(), _allMode.end(), _curSongSelectionMode) - _allMode.begin();
-    SetCurSongSelectionMode(_allMode[static_cast<std::size_t>((at + _allMode.size() - 1) % _allMode.size())]);
+    SetCurSongSelectionMode(Stepped(_allMode, _curSongSelectionMode, -1));
 }
 
 void SongSelectionElement::OnNextClicked() {
     Log::Info(GetSceneObject().Name() + " | OnNextClicked");
-    const auto at = std::find(_allMode.begin(), _allMode.end(), _curSongSelectionMode) - _allMode.begin();
-    SetCurSongSelectionMode(_allMode[static_cast<std::size_t>((at + 1) % _allMode.size())]);
+    SetCurSongSelectionMode(Stepped(_allMode, _curSongSelectionMode, +1));
 }
 
 void SongSelectionElement::OnPlayClicked() {
