@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -416,6 +418,41 @@ TEST(Simulate, WithoutADataDirThePlayersFoldersStayUntouched) {
     EXPECT_EQ(run.result["score"], 690);
     // Its own temporary folder (under TMPDIR) is gone with the run, too.
     for (const fs::path& f : folders) EXPECT_TRUE(fs::is_empty(f)) << f;
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Simulate, TheDefaultSettingsReproduceTheRecordedOutputsByteForByte) {
+    // golden/cases.tsv names each recorded run; every option of timing and play at its default
+    // must leave the rules, and so the printed JSON, exactly as recorded.
+    std::istringstream cases(FileText(Fixture("golden/cases.tsv")));
+    int count = 0;
+    for (std::string line; std::getline(cases, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, chart, inputs;
+        int fps = 0;
+        ASSERT_TRUE(std::getline(fields, name, '\t') && std::getline(fields, chart, '\t') &&
+                    std::getline(fields, inputs, '\t') && (fields >> fps))
+            << line;
+        SCOPED_TRACE(name);
+        SimulateOptions options = ChartOptions(chart.c_str());
+        options.fps = fps;
+        if (inputs == "autoplay")
+            options.autoplay = true;
+        else if (inputs != "-")
+            options.inputs = Fixture(inputs.c_str());
+        const SimulateRun run = Simulated(options);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, FileText(Fixture(("golden/" + name + ".json").c_str())));
+        ++count;
+    }
+    EXPECT_GT(count, 0) << "no case read";
 }
 
 }  // namespace
