@@ -103,6 +103,7 @@ void InputController::VerifyHoldNote(TimeNode& timeNode) {
     NoteInputAccuracyEvent& judgement = *match->noteInputAccuracy;
     judgement.key = lane;
     judgement.note = check.noteInfo;
+    judgement.offset = 0.0f;
     if (match->keyInputs[lane]->isDown())
         judgement.SetData(InputResult::Hold, true);
     else

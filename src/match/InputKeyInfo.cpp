@@ -38,8 +38,9 @@ InputResult InputKeyInfo::CheckAccuracy(float songTime, NoteInputAccuracyEvent* 
     }
     const AddInputNodeTM* oldest = queue.front();
     queue.erase(queue.begin());
-    const InputResult result = Grade(songTime - oldest->noteInfo->strumTime / 1000.0f);
-    if (onNoteMatchEvent) onNoteMatchEvent->Publish(keyIndex, oldest->noteInfo, result);
+    const float delta = songTime - oldest->noteInfo->strumTime / 1000.0f;
+    const InputResult result = Grade(delta);
+    if (onNoteMatchEvent) onNoteMatchEvent->Publish(keyIndex, oldest->noteInfo, result, delta);
     return result;
 }
 

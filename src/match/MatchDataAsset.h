@@ -8,6 +8,7 @@
 #include "match/GameStateAsset.h"
 #include "match/KeyInputAsset.h"
 #include "match/MatchEvents.h"
+#include "match/PlayerOptions.h"
 #include "match/SongInfoAsset.h"
 #include "variables/VClassAssetT.h"
 
@@ -41,6 +42,9 @@ public:
     std::array<KeyInputAsset*, LaneCount> keyInputs{};  // 0-3 the player's lanes, 4-7 the opponent's
     PlayerTurnEvent* playerTurn = nullptr;
     NoteInputAccuracyEvent* noteInputAccuracy = nullptr;
+    // The player's offsets and play options for this match (the scene reads them from the stored
+    // settings when it is built); the defaults play the rules as they stand.
+    PlayerOptions options;
 
     float songTime() const { return _value ? _value->songTime : 0.0f; }
     // Writes the song time and notifies; song-time listeners hear only a real change.

@@ -12,11 +12,15 @@ class NoteInputAccuracyEvent : public ember::va2::VEventT<InputResult> {
 public:
     std::int32_t key = 0;               // lane 0 to 7 of the judgement
     const SectionNote* note = nullptr;  // the judged note; none for Miss and None
+    // A hit's distance from its note, in seconds: the song time it was judged at less the note's
+    // time (below 0: early). 0 for Miss, None and Hold.
+    float offset = 0.0f;
 
-    // Writes the lane and the note, sets the payload and triggers, in one step.
-    void Publish(std::int32_t lane, const SectionNote* judged, InputResult result) {
+    // Writes the lane, the note and the offset, sets the payload and triggers, in one step.
+    void Publish(std::int32_t lane, const SectionNote* judged, InputResult result, float hitOffset = 0.0f) {
         key = lane;
         note = judged;
+        offset = hitOffset;
         SetData(result, true);
     }
 

@@ -383,6 +383,7 @@ void RegisterGamePlayScene(SceneManager& scenes, GamePlayContent content) {
 void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     AssetStore& store = content.store;
     MatchDataAsset& match = CreateMatchAssets(store);
+    match.options = PlayerOptions::Stored();
     SceneManager& scenes = scene.GetEngine().GetSceneManager();
 
     // The timeline first: its reaction to Start comes before the audio's.
