@@ -44,10 +44,13 @@
 #include "stage/FlyingArrowConfirmAnim.h"
 #include "stage/FrameAnimationComponents.h"
 #include "stage/HealthUpdate.h"
+#include "stage/HitErrorBar.h"
 #include "stage/HudLayout.h"
+#include "stage/JudgementNearTargets.h"
 #include "stage/MatchPresentationComponents.h"
 #include "stage/ScoreUpdate.h"
 #include "stage/TapZoneHighLight.h"
+#include "stage/TargetsHudLayout.h"
 #include "stage/Theme.h"
 #include "variables/NumberAssets.h"
 #include "variables/VisualState.h"
@@ -77,6 +80,12 @@ constexpr Vector2 kLaneButtonSize{480.0f, 1080.0f};
 constexpr int kWarmArrowsPerPool = 24;
 constexpr float kCountdownLength = 2.0f;    // "three, two, one, go", half a second each
 constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
+// The pieces by the player's targets, in lane units: their distance from the hit line towards the
+// arrows and their size (the player's four lanes are 12.8 units wide; a target is 2.9 high).
+constexpr float kTargetJudgementFrom = 6.2f;
+constexpr Vector2 kTargetJudgementSize{12.8f, 4.4f};
+constexpr float kHitErrorBarFrom = 2.05f;
+constexpr Vector2 kHitErrorBarSize{10.0f, 0.42f};
 
 // The clips the scene's own animations play; they live as long as the run.
 struct SceneClips {
@@ -275,7 +284,28 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     accuracy.match = &match;
     accuracy.accuracyVS = &accuracyVS;
     accuracy.anim = &popUp;
-    label.SetActive(true);
+    // Drawn by the targets instead, when the player asks for it.
+    label.SetActive(!match.options.judgementNearTargets);
+
+    // The player's pieces by the targets, laid out with the lanes (and, like them, downscroll).
+    auto& byTargets = canvasObject.AddComponent<TargetsHudLayout>();
+    byTargets.canvas = &canvas;
+    byTargets.downscroll = match.options.downscroll;
+    if (match.options.judgementNearTargets || match.options.offsetMs) {
+        SceneObject& near = Make(scene, "TargetJudgement", &canvasObject);
+        byTargets.pieces.push_back({&near.AddComponent<RectTransform>(), kTargetJudgementFrom, kTargetJudgementSize});
+        auto& judgement = near.AddComponent<JudgementNearTargets>();
+        judgement.match = &match;
+        judgement.showJudgement = match.options.judgementNearTargets;
+        judgement.showOffset = match.options.offsetMs;
+        near.SetActive(true);
+    }
+    if (match.options.hitErrorBar) {
+        SceneObject& bar = Make(scene, "HitErrorBar", &canvasObject);
+        byTargets.pieces.push_back({&bar.AddComponent<RectTransform>(), kHitErrorBarFrom, kHitErrorBarSize});
+        bar.AddComponent<HitErrorBar>().match = &match;
+        bar.SetActive(true);
+    }
 
     // The countdown's pictures, shown by the countdown itself (under the lane buttons, which take
     // the presses).
@@ -537,9 +567,10 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     layout._designSize = kLaneButtonSize;
     auto& arrows = lanesRoot.AddComponent<FlyingArrowController>();
     arrows.match = &match;
-    // The arrows rise from the game area's bottom to the hit line near its top: the whole height
-    // to read them in.
-    arrows._flyingDirection = FlyingDirection::BottomUp;
+    arrows.lanes = &layout;
+    // The arrows rise from the game area's bottom to the hit line near its top (or, with
+    // downscroll, fall from its top to a hit line near its bottom): the whole height to read them in.
+    arrows._flyingDirection = match.options.downscroll ? FlyingDirection::TopDown : FlyingDirection::BottomUp;
     auto& input = lanesRoot.AddComponent<InputController>();
     input.match = &match;
 
