@@ -199,7 +199,11 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
         bar.SetActive(true);
     }
     // The display's column, between the two singers' lanes: the health bar, the score, the
-    // judgement label, the countdown and the pause button stand in it.
+    // judgement label, the countdown and the pause button stand in it. The health bar and the
+    // score keep to the end of the column away from the targets, the pause button to the other:
+    // with downscroll they swap ends.
+    const bool down = match.options.downscroll;
+    const float barY = down ? 0.9f : 0.1f;
     SceneObject& column = Make(scene, "HudColumn", &canvasObject);
     hudLayout.column = &Rect(column, {0.5f, 0.5f}, {0.0f, 0.0f});
     column.SetActive(true);
@@ -207,11 +211,11 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     // The health bar: its back (the opponent's side), the fill (the player's, growing from the
     // right), the knob and the two singers' icons either side of it.
     SceneObject& barBack = Make(scene, "HealthBarBack", &column);
-    Scaled(hudLayout, Rect(barBack, {0.5f, 0.1f}, {652.0f, 38.0f}));
+    Scaled(hudLayout, Rect(barBack, {0.5f, barY}, {652.0f, 38.0f}));
     ShowPicture(barBack.AddComponent<Image>(), store, "Health/Back", {0.8f, 0.2f, 0.25f, 1.0f});
     barBack.SetActive(true);
     SceneObject& bar = Make(scene, "HealthBar", &column);
-    Scaled(hudLayout, Rect(bar, {0.5f, 0.1f}, {640.0f, 26.0f}));
+    Scaled(hudLayout, Rect(bar, {0.5f, barY}, {640.0f, 26.0f}));
     auto& fill = bar.AddComponent<Image>();
     fill.type = Image::Type::Filled;
     fill.fillOrigin = Image::FillOrigin::End;
@@ -252,8 +256,8 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
 
     // The score.
     SceneObject& score = Make(scene, "Score", &column);
-    // Under the health bar, clear of the singers' icons.
-    Scaled(hudLayout, Rect(score, {0.5f, 0.1f}, {400.0f, 50.0f}, {0.0f, -72.0f}));
+    // Beyond the health bar, clear of the singers' icons.
+    Scaled(hudLayout, Rect(score, {0.5f, barY}, {400.0f, 50.0f}, {0.0f, down ? 72.0f : -72.0f}));
     auto& scoreText = score.AddComponent<Text>();
     scoreText.color = Color::White();
     scoreText.fontSize = 34;
@@ -333,10 +337,11 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     buttons.SetActive(true);
 
     // The pause button and the two screens (shown by the match flow).
-    // At the top of the display's column: above no lane, however the arrows come.
+    // At the top of the display's column (the bottom with downscroll): above no lane, however
+    // the arrows come.
     SceneObject& pause = Make(scene, "PauseButton", &column);
-    auto& pauseRect = Rect(pause, {0.5f, 1.0f}, {100.0f, 100.0f}, {0.0f, -20.0f});
-    pauseRect.pivot = {0.5f, 1.0f};
+    auto& pauseRect = Rect(pause, {0.5f, down ? 0.0f : 1.0f}, {100.0f, 100.0f}, {0.0f, down ? 20.0f : -20.0f});
+    pauseRect.pivot = {0.5f, down ? 0.0f : 1.0f};
     hudLayout.pauseButton = {&pauseRect, pauseRect.sizeDelta, pauseRect.anchoredPosition};
     ShowPicture(pause.AddComponent<Image>(), store, "Button/Pause", {0.4f, 0.3f, 0.8f, 1.0f});
     hud.pause = &pause.AddComponent<Button>();
