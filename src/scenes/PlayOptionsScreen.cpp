@@ -26,10 +26,10 @@ float RowY(int row) { return kFirstRow - kRowStep * static_cast<float>(row); }
 // A row of a name and a value between its down and up buttons, centred on `x`.
 PlayOptionsMenu::StepRow MakeStepRow(SceneObject& root, const std::string& name, const std::string& caption, float x,
                                      float y) {
-    PanelParts::Label(root, name + "Name", {x - 0.13f, y}, {400.0f, 70.0f}, caption, 38);
+    PanelParts::Label(root, name + "Name", {x - 0.135f, y}, {340.0f, 70.0f}, caption, 38);
     PlayOptionsMenu::StepRow row;
-    row.down = &PanelParts::MakeButton(root, name + "Down", {x + 0.02f, y}, {100.0f, 80.0f}, "-");
-    row.value = &PanelParts::Label(root, name + "Value", {x + 0.085f, y}, {170.0f, 70.0f}, "", 36);
+    row.down = &PanelParts::MakeButton(root, name + "Down", {x, y}, {100.0f, 80.0f}, "-");
+    row.value = &PanelParts::Label(root, name + "Value", {x + 0.075f, y}, {140.0f, 70.0f}, "", 36);
     row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.15f, y}, {100.0f, 80.0f}, "+");
     return row;
 }
@@ -70,7 +70,7 @@ PlayOptionsScreen BuildPlayOptionsScreen(SceneObject& parent) {
         {&bar, PlayerOptions::kHitErrorBar},
     };
 
-    menu.hint = &PanelParts::Label(root, "Hint", {0.5f, 0.175f}, {1800.0f, 70.0f}, "", 32, PanelParts::FocusRing);
+    menu.hint = &PanelParts::Label(root, "Hint", {0.5f, 0.175f}, {1600.0f, 70.0f}, "", 30, PanelParts::FocusRing);
     menu.back = &PanelParts::MakeButton(root, "Back", {0.5f, 0.07f}, {300.0f, 90.0f}, "Back");
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.scrollSpeed.down;
