@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "match/PlayerOptions.h"
@@ -18,20 +19,33 @@ namespace bopper {
 namespace {
 
 constexpr Color kScreen{0.11f, 0.08f, 0.2f, 1.0f};
-constexpr float kLeft = 0.27f, kRight = 0.73f;
+constexpr float kLeft = 0.3f, kRight = 0.74f;
 constexpr float kFirstRow = 0.71f, kRowStep = 0.108f;
+// The left column's switches are centred under the step rows' values, and both columns' switches
+// narrower than the menus' usual ones, so that Down and Up move row by row and the two columns
+// keep apart on a narrow window.
+constexpr float kLeftSwitchWidth = 560.0f, kRightSwitchWidth = 700.0f;
+// The left column's switches stand a little apart from the step rows above them.
+constexpr float kSwitchDrop = 0.045f;
 
 float RowY(int row) { return kFirstRow - kRowStep * static_cast<float>(row); }
 
-// A row of a name and a value between its down and up buttons, centred on `x`.
+// A row of a name and a value between its down and up buttons, the value centred on `x`.
 PlayOptionsMenu::StepRow MakeStepRow(SceneObject& root, const std::string& name, const std::string& caption, float x,
                                      float y) {
-    PanelParts::Label(root, name + "Name", {x - 0.135f, y}, {340.0f, 70.0f}, caption, 38);
+    PanelParts::Label(root, name + "Name", {x - 0.2f, y}, {300.0f, 70.0f}, caption, 36);
     PlayOptionsMenu::StepRow row;
-    row.down = &PanelParts::MakeButton(root, name + "Down", {x, y}, {100.0f, 80.0f}, "-");
-    row.value = &PanelParts::Label(root, name + "Value", {x + 0.075f, y}, {140.0f, 70.0f}, "", 36);
-    row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.15f, y}, {100.0f, 80.0f}, "+");
+    row.down = &PanelParts::MakeButton(root, name + "Down", {x - 0.065f, y}, {90.0f, 80.0f}, "-");
+    row.value = &PanelParts::Label(root, name + "Value", {x, y}, {120.0f, 70.0f}, "", 34);
+    row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.065f, y}, {90.0f, 80.0f}, "+");
     return row;
+}
+
+Toggle& MakeSwitch(SceneObject& root, const std::string& name, float x, float y, const std::string& caption,
+                   float width) {
+    Toggle& toggle = PanelParts::MakeToggle(root, name, {x, y}, caption);
+    if (auto* rect = toggle.GetSceneObject().GetComponent<RectTransform>()) rect->sizeDelta.x = width;
+    return toggle;
 }
 
 }  // namespace
@@ -54,15 +68,18 @@ PlayOptionsScreen BuildPlayOptionsScreen(SceneObject& parent) {
     PanelParts::Label(root, "JudgingCaption", {kRight, 0.82f}, {800.0f, 60.0f}, "Judging and display", 44);
 
     menu.scrollSpeed = MakeStepRow(root, "ScrollSpeed", "Scroll speed", kLeft, RowY(0));
-    Toggle& constant = PanelParts::MakeToggle(root, "ConstantScroll", {kLeft, RowY(1)}, "Constant scroll");
-    menu.scrollTime = MakeStepRow(root, "ScrollTime", "Time on screen", kLeft, RowY(2));
-    Toggle& downscroll = PanelParts::MakeToggle(root, "Downscroll", {kLeft, RowY(3)}, "Downscroll");
+    menu.scrollTime = MakeStepRow(root, "ScrollTime", "Time on screen", kLeft, RowY(1));
+    Toggle& constant =
+        MakeSwitch(root, "ConstantScroll", kLeft, RowY(2) - kSwitchDrop, "Constant scroll time", kLeftSwitchWidth);
+    Toggle& downscroll = MakeSwitch(root, "Downscroll", kLeft, RowY(3) - kSwitchDrop, "Downscroll", kLeftSwitchWidth);
 
-    Toggle& ghost = PanelParts::MakeToggle(root, "GhostTapping", {kRight, RowY(0)}, "Ghost tapping");
-    Toggle& atEvent = PanelParts::MakeToggle(root, "JudgeAtEventTime", {kRight, RowY(1)}, "Judge presses when they happen");
-    Toggle& near = PanelParts::MakeToggle(root, "JudgementNearTargets", {kRight, RowY(2)}, "Judgement near targets");
-    Toggle& offset = PanelParts::MakeToggle(root, "OffsetMs", {kRight, RowY(3)}, "Early / late in ms");
-    Toggle& bar = PanelParts::MakeToggle(root, "HitErrorBar", {kRight, RowY(4)}, "Hit-error bar");
+    Toggle& ghost = MakeSwitch(root, "GhostTapping", kRight, RowY(0), "Ghost tapping", kRightSwitchWidth);
+    Toggle& atEvent =
+        MakeSwitch(root, "JudgeAtEventTime", kRight, RowY(1), "Judge presses when they happen", kRightSwitchWidth);
+    Toggle& near =
+        MakeSwitch(root, "JudgementNearTargets", kRight, RowY(2), "Judgement near targets", kRightSwitchWidth);
+    Toggle& offset = MakeSwitch(root, "OffsetMs", kRight, RowY(3), "Early / late in ms", kRightSwitchWidth);
+    Toggle& bar = MakeSwitch(root, "HitErrorBar", kRight, RowY(4), "Hit-error bar", kRightSwitchWidth);
     menu.switches = {
         {&constant, PlayerOptions::kConstantScroll}, {&downscroll, PlayerOptions::kDownscroll},
         {&ghost, PlayerOptions::kGhostTapping},      {&atEvent, PlayerOptions::kJudgeAtEventTime},

@@ -141,12 +141,19 @@ TEST_F(PlayOptionsScreenTest, KeysAndTheControllerMoveTheFocusShowItsHintAndCome
     EXPECT_EQ(Focused(), "ScrollSpeedUp");
     run.Press(Key::Enter);
     EXPECT_FLOAT_EQ(settings.GetFloat(PlayerOptions::kScrollSpeed, -1.0f), 1.25f);
-    run.Press(Key::Left);
+    // Down goes row by row.
+    run.Press(ControllerButton::DPadDown);
+    EXPECT_EQ(Focused(), "ScrollTimeUp");
     run.Press(ControllerButton::DPadDown);
     EXPECT_EQ(Focused(), "ConstantScroll");
     run.Press(ControllerButton::A);
     EXPECT_EQ(settings.GetInt(PlayerOptions::kConstantScroll, -1), 1);
+    run.Press(Key::Down);
+    EXPECT_EQ(Focused(), "Downscroll");
     run.Press(Key::Right);
+    EXPECT_EQ(Focused(), "OffsetMs");
+    run.Press(Key::Up);
+    run.Press(Key::Up);
     EXPECT_EQ(Focused(), "JudgeAtEventTime");
     EXPECT_NE(Text("Hint").find("moment its key went down"), std::string::npos) << Text("Hint");
 
