@@ -17,8 +17,8 @@ namespace bopper {
 namespace {
 
 constexpr std::int32_t kLastPlayerLane = 3;
-constexpr float kTickWidth = 0.008f;  // share of the bar's width
-constexpr float kTickReach = 1.8f;    // a tick's height, as a share of the bar's
+constexpr float kTickWidth = 0.01f;  // share of the bar's width
+constexpr float kTickReach = 2.4f;   // a tick's height, as a share of the bar's
 
 // The judge's windows as shares of the whole window (InputKeyInfo::Grade), outermost first.
 struct Band {
@@ -27,18 +27,18 @@ struct Band {
     Color colour;
 };
 constexpr Band kBands[] = {
-    {"Shit", 1.0f, {0.55f, 0.22f, 0.16f, 0.75f}},
-    {"Bad", 0.9f, {0.55f, 0.47f, 0.16f, 0.75f}},
-    {"Good", 0.75f, {0.2f, 0.5f, 0.26f, 0.75f}},
-    {"Sick", 0.2f, {0.2f, 0.42f, 0.6f, 0.75f}},
+    {"Shit", 1.0f, {0.42f, 0.14f, 0.11f, 0.8f}},
+    {"Bad", 0.9f, {0.42f, 0.35f, 0.09f, 0.8f}},
+    {"Good", 0.75f, {0.11f, 0.34f, 0.16f, 0.8f}},
+    {"Sick", 0.2f, {0.1f, 0.27f, 0.45f, 0.8f}},
 };
 
 Color TickColour(float offset) {
     switch (InputKeyInfo::Grade(offset)) {
-        case InputResult::Sick: return {0.6f, 0.9f, 1.0f, 1.0f};
-        case InputResult::Good: return {0.6f, 1.0f, 0.6f, 1.0f};
-        case InputResult::Bad: return {1.0f, 0.9f, 0.45f, 1.0f};
-        default: return {1.0f, 0.6f, 0.45f, 1.0f};
+        case InputResult::Sick: return {0.8f, 0.96f, 1.0f, 1.0f};
+        case InputResult::Good: return {0.8f, 1.0f, 0.8f, 1.0f};
+        case InputResult::Bad: return {1.0f, 0.96f, 0.65f, 1.0f};
+        default: return {1.0f, 0.8f, 0.7f, 1.0f};
     }
 }
 

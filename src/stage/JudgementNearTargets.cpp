@@ -101,7 +101,10 @@ void JudgementNearTargets::OnNoteAccuracy() {
         else
             std::snprintf(line, sizeof line, "%s %ld ms", ms < 0 ? "Early" : "Late", ms < 0 ? -ms : ms);
         _offset->text = line;
-        _offset->color = ms < 0 ? Color{0.5f, 0.75f, 1.0f, 1.0f} : Color{1.0f, 0.6f, 0.45f, 1.0f};
+        // Early in blue, late in orange, on time in white.
+        _offset->color = ms < 0 ? Color{0.5f, 0.75f, 1.0f, 1.0f}
+                         : ms > 0 ? Color{1.0f, 0.6f, 0.45f, 1.0f}
+                                  : Color::White();
     } else {
         _offset->text.clear();
     }
