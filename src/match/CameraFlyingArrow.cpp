@@ -52,7 +52,7 @@ void CameraFlyingArrow::UpdatePosition() {
     }
     _laidOutScreen = {static_cast<float>(_camera->pixelWidth), static_cast<float>(_camera->pixelHeight)};
     _laidOutSafeArea = SafeArea::NormalizedSafeArea();
-    _layout = MatchLayout::Compute(_laidOutScreen, _laidOutSafeArea);
+    _layout = MatchLayout::Compute(_laidOutScreen, _laidOutSafeArea, _match && _match->options.downscroll);
     _camera->orthographicSize = _layout.OrthographicSize();
     if (!_laidOut) {
         // The targets' scales as the scene made them, before the first layout.

@@ -1,6 +1,7 @@
 // CameraFlyingArrow: lays the lanes out on the game area (MatchLayout) when the match becomes
 // ready and again whenever the screen changes shape: the player's four lane targets in the
-// player's columns, the opponent's in theirs, all with their hit line near the game area's top.
+// player's columns, the opponent's in theirs, all with their hit line near the game area's top (near
+// its bottom with the player's downscroll option, `_match->options.downscroll`).
 // `_camera` is the lanes' own camera: the layout sets its orthographic size so that the lanes keep
 // their world size (and so the arrows their scroll speed) and fit the game area, and the stage
 // camera's glides and zoom never move them.

@@ -66,22 +66,37 @@ void FlyingArrow::Refresh(const GenNoteTM& info, FlyingDirection flyingDirection
     _firstCheck = false;
     _isFinished = false;
 
-    if (_isLongNote && _longBarRenderer) {
-        const float length = _sustainLengthOffset + NoteLength();
-        _longBarRenderer->size.y = length;
-        // The tail trails behind the arrow.
-        Vector3& at = _longBarRenderer->GetTransform().localPosition;
-        at.y = _flyingDirection == FlyingDirection::BottomUp ? -length / 2.0f : length / 2.0f;
-        PlaceTailEnd(length);
-    }
+    _reachedHitTime = false;
+    SizeTail();
     StartAutoPlay();
 }
 
-float FlyingArrow::NoteLength() const { return _noteInfo ? ToLaneUnits(_noteInfo->GetNoteLength(1.0f)) : 0.0f; }
+void FlyingArrow::SizeTail() {
+    if (!_isLongNote || !_longBarRenderer) return;
+    const float length = _sustainLengthOffset + NoteLength();
+    _longBarRenderer->size.y = length;
+    // The tail trails behind the arrow.
+    Vector3& at = _longBarRenderer->GetTransform().localPosition;
+    at.y = _flyingDirection == FlyingDirection::BottomUp ? -length / 2.0f : length / 2.0f;
+    PlaceTailEnd(length);
+}
+
+void FlyingArrow::SetScroll(float scrollFactor, float visualOffset) {
+    const bool resized = scrollFactor != _scrollFactor;
+    _scrollFactor = scrollFactor > 0.0f ? scrollFactor : 1.0f;
+    _visualOffset = visualOffset;
+    if (resized && !crunching) SizeTail();
+}
+
+float FlyingArrow::NoteLength() const {
+    return _noteInfo ? ToLaneUnits(_noteInfo->GetNoteLength(1.0f)) * _scrollFactor : 0.0f;
+}
 
 void FlyingArrow::UpdatePosition(float songTime) {
     if (!_noteInfo) return;
-    d = ToLaneUnits(_noteInfo->GetDistance(songTime, 1.0f));
+    // Due by the song time itself: the visual offset moves the picture, not the automatic press.
+    _reachedHitTime = _noteInfo->GetDistance(songTime, 1.0f) >= 0.0f;
+    d = ToLaneUnits(_noteInfo->GetDistance(songTime + _visualOffset, 1.0f)) * _scrollFactor;
     const bool topDown = _flyingDirection == FlyingDirection::TopDown;
     if (topDown || _flyingDirection == FlyingDirection::BottomUp) {
         Vector3& at = GetTransform().localPosition;
@@ -127,15 +142,6 @@ int FlyingArrow::Key() const {
 }
 
 float FlyingArrow::TailLength() const { return _longBarRenderer ? _longBarRenderer->size.y : 0.0f; }
-
-bool FlyingArrow::ReachedHitLine() const {
-    const float height = GetTransform().localPosition.y;
-    switch (_flyingDirection) {
-        case FlyingDirection::TopDown: return height <= 0.0f;
-        case FlyingDirection::BottomUp: return height >= 0.0f;
-    }
-    return false;
-}
 
 void FlyingArrow::StartAutoPlay() {
     StopAutoPlay();

@@ -1,6 +1,9 @@
 // FlyingArrow: the arrow of one note. It scrolls along its lane to the hit line (local height 0
 // of its lane container), which it reaches exactly at the note's hit time; a long note trails a
-// tail as long as its hold, which is consumed at the hit line once the note is hit. The
+// tail as long as its hold, which is consumed at the hit line once the note is hit. It moves at
+// kBaseSpeed lane units per song second times its scroll factor (the player's scroll option; the
+// tail stretches with it) and is drawn where it will be `visualOffset` seconds later (the
+// player's visual offset): both change only where it is drawn, never when it is due. The
 // opponent's arrows play themselves (and, with the developer's autoplay switch, the player's):
 // at the hit line they press their lane key through `OnMatchInAction`, and let go 0.1 s later
 // (a tap) or once the tail is consumed (a long note).
@@ -46,6 +49,8 @@ public:
 
     // A tap's automatic press is held this long.
     static constexpr double kTapHoldSeconds = 0.1;
+    // Lane units an arrow moves per song second at scroll factor 1: the same for every chart.
+    static constexpr float kBaseSpeed = 0.45f * 1920.0f / 100.0f;
 
     // --- set on the template ---
     ember::vs2::VisualState* _vsLongNote = nullptr;    // 0 tap, 1 long note, 2 long note being consumed
@@ -59,7 +64,7 @@ public:
     MatchInAction OnMatchInAction;
     // The developer's autoplay switch as the controller read it: the player's arrows play too.
     bool isAutoPlay = false;
-    float d = 0;   // signed distance from the hit line, positive after the hit time
+    float d = 0;   // signed distance from the hit line as drawn, positive after the hit time
     float l = 0;   // full tail length
     float ld = 0;  // tail length still to be consumed
 
@@ -69,6 +74,10 @@ public:
     void Refresh(const GenNoteTM& info, FlyingDirection flyingDirection, bool isGhostNote);
     // Places the arrow for `songTime` and, while consuming, shrinks the tail from the hit line.
     void UpdatePosition(float songTime);
+    // The scroll factor (a multiplier of kBaseSpeed, above 0) and the visual offset in seconds;
+    // a tail not yet consumed takes its new length at once. Kept across Refresh.
+    void SetScroll(float scrollFactor, float visualOffset);
+    float ScrollFactor() const { return _scrollFactor; }
     // Starts the tail's consumption; only once per Refresh.
     void StartCrunchNote();
     void StopCrunchNote() { crunching = false; }
@@ -110,7 +119,9 @@ private:
     float NoteLength() const;
     // Puts the end cap at the far end of a tail `length` long.
     void PlaceTailEnd(float length);
-    bool ReachedHitLine() const;
+    bool ReachedHitLine() const { return _reachedHitTime; }
+    // Sizes the tail of a long note for the scroll factor, trailing behind the arrow.
+    void SizeTail();
     void Release();
 
     const GenNoteTM* _noteInfo = nullptr;
@@ -120,6 +131,9 @@ private:
     bool _isSendDown = false;
     bool _firstCheck = false;
     bool _isFinished = false;
+    bool _reachedHitTime = false;  // the song time has come to the note's (not shifted by the offset)
+    float _scrollFactor = 1.0f;
+    float _visualOffset = 0.0f;
     AutoPlay _autoPlay = AutoPlay::Off;
     double _releaseAt = 0.0;  // game time at which a tap's press ends
 };

@@ -5,11 +5,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ComponentFactory.h"
+#include "match/CameraFlyingArrow.h"
 #include "match/HoldChecks.h"
 #include "match/TimeMachine.h"
 #include "menus/DevTool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -98,6 +100,37 @@ void FlyingArrowController::ClearAndResetTimeNode() {
     lastFlyingArrow = nullptr;
     // The switch changes only in the entry scene's developer panel: once per timeline is enough.
     _isAutoPlay = DevTool::IsAutoPlay();
+    RefreshScroll();
+}
+
+float FlyingArrowController::ScrollFactorFor(const PlayerOptions& options, float laneTravel) {
+    if (!options.constantScroll) return options.scrollSpeed > 0.0f ? options.scrollSpeed : 1.0f;
+    const float seconds = options.scrollTimeMs / 1000.0f;
+    const float factor = laneTravel / (FlyingArrow::kBaseSpeed * seconds);
+    return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
+}
+
+void FlyingArrowController::RefreshScroll() {
+    if (!match) return;
+    const float travel = lanes ? lanes->Layout().LaneTravel() : MatchLayout::Compute({1920.0f, 1080.0f}).LaneTravel();
+    const float factor = ScrollFactorFor(match->options, travel);
+    if (factor == _scrollFactor) return;
+    _scrollFactor = factor;
+    const auto offset = static_cast<float>(match->options.VisualOffsetSeconds());
+    for (ArrowMap* map : {&_poolDictPlayer1, &_poolDictPlayer2})
+        for (std::size_t i = 0; i < map->Count(); ++i) map->At(i).arrow->SetScroll(_scrollFactor, offset);
+}
+
+// Slower than the base speed, an arrow is shown as far from its target as at the base speed; an
+// arrow drawn ahead (a positive visual offset) or behind (negative) is shown that much longer.
+float FlyingArrowController::LeadTime() const {
+    const float offset = match ? static_cast<float>(match->options.VisualOffsetSeconds()) : 0.0f;
+    return std::max(_prepareTime, _prepareTime / _scrollFactor) + std::max(offset, 0.0f);
+}
+
+float FlyingArrowController::TrailTime() const {
+    const float offset = match ? static_cast<float>(match->options.VisualOffsetSeconds()) : 0.0f;
+    return std::max(_killTime, _killTime / _scrollFactor) + std::max(-offset, 0.0f);
 }
 
 void FlyingArrowController::AddTimeNodes(TimeMachine& tm, const SongSection& section, GenerateBeatInfo& gbi) {
@@ -110,9 +143,10 @@ void FlyingArrowController::AddTimeNodes(TimeMachine& tm, const SongSection& sec
     const TimeNode::Callback verify = player ? Listener<&FlyingArrowController::VerifyHoldNote>()
                                              : Listener<&FlyingArrowController::VerifyHoldGhostNote>();
     const float spacing = gbi.CrochetInSecs() / 3.0f;
+    const float lead = LeadTime(), trail = TrailTime();
     for (const SectionNote& note : *section.sectionNotes2) {
-        tm.Add<GenNoteTM>(section, note, create, _prepareTime);
-        tm.Add<KillNoteTM>(section, note, destroy, _killTime);
+        tm.Add<GenNoteTM>(section, note, create, lead);
+        tm.Add<KillNoteTM>(section, note, destroy, trail);
         if (!note.isLongNote()) continue;
         const int count = HoldChecks::Count(note.sustainLength, spacing);
         if (count < 0) {
@@ -144,6 +178,7 @@ void FlyingArrowController::Create(TimeNode& tn, bool ghost) {
     }
     arrow->OnMatchInAction = Listener<&FlyingArrowController::OnMatchIn>();
     arrow->isAutoPlay = _isAutoPlay;
+    arrow->SetScroll(_scrollFactor, match ? static_cast<float>(match->options.VisualOffsetSeconds()) : 0.0f);
     arrow->Refresh(node, _flyingDirection, ghost);
     ArrowMap& map = ghost ? _poolDictPlayer2 : _poolDictPlayer1;
     if (map.Find(node.noteInfo)) DestroyArrow(node.noteInfo);
@@ -201,6 +236,8 @@ void FlyingArrowController::VerifyHold(TimeNode& timeNode, bool ghost) {
 // --- every song time and every judgement ---
 
 void FlyingArrowController::UpdateTimeNode(float audioTime) {
+    // Constant scroll follows the lanes' length when the window changes shape.
+    if (match && match->options.constantScroll) RefreshScroll();
     for (std::size_t i = 0; i < _poolDictPlayer1.Count(); ++i) _poolDictPlayer1.At(i).arrow->UpdatePosition(audioTime);
     for (std::size_t i = 0; i < _poolDictPlayer2.Count(); ++i) _poolDictPlayer2.At(i).arrow->UpdatePosition(audioTime);
 }

@@ -5,8 +5,15 @@
 // the lane keys for the arrows that play themselves (the opponent's, and with the developer's
 // autoplay switch the player's), exactly like a lane button does.
 //
+// The player's scroll options (`match->options`) set how fast the arrows move: a multiplier of the
+// base speed, or, with constant scroll, the speed that brings an arrow from the game area's edge
+// to its target in `scrollTimeMs` (the lane's length read from `lanes`' layout, so it follows the
+// window's shape). A slower scroll makes arrows appear earlier and leave later, so that they still
+// come in from off screen and go off past the targets as they do at the base speed.
+//
 // Holds (set by the scene): the match state (`match`); the scroll direction; the prepare and
-// kill times; the pool ids of the eight arrow templates (the defaults name the pools ArrowPools
+// kill times (at the base speed); `lanes`, the lanes' layout (optional: without it a 1920 × 1080
+// game area); the pool ids of the eight arrow templates (the defaults name the pools ArrowPools
 // makes; those pools must exist, their default parents being the lane containers).
 // Subscribes (when created): the song time -> UpdateTimeNode; the judgement event ->
 // Handle_NoteInputAccuracy, then Handle_NoteGhostInputAccuracy; game state ParseSongNote ->
@@ -26,6 +33,7 @@
 #include "match/FlyingArrow.h"
 #include "match/ITimeNodeHandler.h"
 #include "match/MatchDataAsset.h"
+#include "match/PlayerOptions.h"
 
 #include <array>
 #include <cstddef>
@@ -33,6 +41,8 @@
 #include <vector>
 
 namespace bopper {
+
+class CameraFlyingArrow;
 
 class FlyingArrowController : public Component, public ITimeNodeHandler {
 public:
@@ -67,6 +77,7 @@ public:
     std::array<std::string, kLanes> arrowGhostPrefabTypes{"FlyingArrowGhost_L", "FlyingArrowGhost_D",
                                                           "FlyingArrowGhost_U", "FlyingArrowGhost_R"};
     MatchDataAsset* match = nullptr;
+    const CameraFlyingArrow* lanes = nullptr;
 
     // The arrow whose automatic play pressed a key last (any lane); none after any release.
     FlyingArrow* lastFlyingArrow = nullptr;
@@ -94,6 +105,15 @@ public:
     // The arrows' automatic play reports here: presses and releases key `index`.
     void OnMatchIn(FlyingArrow& flyingArrow, int index, bool isDown);
 
+    // The multiplier of FlyingArrow::kBaseSpeed the options ask for on lanes `laneTravel` units
+    // long (MatchLayout::LaneTravel): the scroll speed, or with constant scroll the speed that
+    // crosses them in scrollTimeMs.
+    static float ScrollFactorFor(const PlayerOptions& options, float laneTravel);
+    // The factor the arrows move at now, and the times around a note its arrow is shown for at it.
+    float ScrollFactor() const { return _scrollFactor; }
+    float LeadTime() const;
+    float TrailTime() const;
+
     // The arrow of `note` on screen, on the player's or the opponent's side.
     FlyingArrow* Player1Arrow(const SectionNote& note) const { return _poolDictPlayer1.Find(&note); }
     FlyingArrow* Player2Arrow(const SectionNote& note) const { return _poolDictPlayer2.Find(&note); }
@@ -113,6 +133,8 @@ private:
     void React(const ArrowMap& map);
     void Recycle(FlyingArrow& arrow);
     void StepAutoPlay(const ArrowMap& map);
+    // Reads the factor for the options and the lanes' length now; the arrows on screen follow.
+    void RefreshScroll();
     Routine AutoPlayLoop();
 
     ArrowMap _poolDictPlayer1;
@@ -121,6 +143,7 @@ private:
     // stops the arrow that holds it, and an arrow leaving the screen lets go of its key.
     std::array<FlyingArrow*, MatchDataAsset::LaneCount> _keyHolders{};
     bool _isAutoPlay = false;
+    float _scrollFactor = 1.0f;
     RoutineHandle _autoPlayLoop;
 };
 

@@ -38,6 +38,7 @@ std::int32_t InputController::Points(InputResult result) {
 
 void InputController::OnKeyStatus(int key, bool isDown) {
     if (!isDown || !match || key < 0 || key >= MatchDataAsset::LaneCount) return;
+    if (IsFreeGhostTap(key)) return;
     const InputResult result = inputs[key].CheckAccuracy(match->songTime(), match->noteInputAccuracy);
     // The opponent's lanes are judged for their looks only.
     if (key >= 4 || !match->Value()) return;
@@ -49,6 +50,10 @@ void InputController::OnKeyStatus(int key, bool isDown) {
         values.health = std::min(kMaxHealth, values.health + kHitHealth);  // announced with the score
         match->SetScore(values.score + Points(result));
     }
+}
+
+bool InputController::IsFreeGhostTap(int key) const {
+    return match->options.ghostTapping && key < 4 && !inputs[key].HasWaiting();
 }
 
 void InputController::ClearAndResetTimeNode() {

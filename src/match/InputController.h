@@ -2,8 +2,10 @@
 // hit time (the note waits in its lane's queue), closes it 1/6 s after (an unhit note expires with
 // None) and checks long notes along their tails. A press of a lane key judges the oldest waiting
 // note of that lane, publishes the judgement and changes score and health; a press with nothing
-// waiting is a Miss. All eight lanes are judged alike, but only the player's lanes (0 to 3)
-// change score and health, except the hold bonus, which both sides earn.
+// waiting is a Miss (with the player's ghost-tapping option, `match->options.ghostTapping`, such a
+// press on the player's lanes does nothing at all: no judgement, no score or health change). All
+// eight lanes are judged alike, but only the player's lanes (0 to 3) change score and health,
+// except the hold bonus, which both sides earn.
 //
 // Holds (set by the scene): the match state (`match`).
 // Subscribes (when created): every lane key -> OnKeyStatus (presses only); game state
@@ -60,6 +62,10 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // A press of one of the player's lanes with no note waiting, which ghost tapping lets pass.
+    bool IsFreeGhostTap(int key) const;
 };
 
 }  // namespace bopper

@@ -24,6 +24,8 @@ public:
     // queued twice (a timeline that stepped back fires its nodes again).
     void Add(TimeNode& node);
     void Clear() { queue.clear(); }
+    // A note is waiting: a press now judges it (otherwise a press is a Miss).
+    bool HasWaiting() const { return !queue.empty(); }
 
     // Judges a press at `songTime`: the oldest waiting note by its distance from the hit time
     // (Sick, Good, Bad or Shit), or Miss with nothing waiting (logged

@@ -30,8 +30,9 @@ Rect Intersect(Rect a, Rect b) {
 
 }  // namespace
 
-MatchLayout MatchLayout::Compute(Vector2 screenSize, Rect normalizedSafeArea) {
+MatchLayout MatchLayout::Compute(Vector2 screenSize, Rect normalizedSafeArea, bool downscroll) {
     MatchLayout layout;
+    layout.downscroll = downscroll;
     const bool sized = screenSize.x > 0.0f && screenSize.y > 0.0f && std::isfinite(screenSize.x) &&
                        std::isfinite(screenSize.y);
     layout.screen = sized ? screenSize : Vector2{1920.0f, 1080.0f};
@@ -61,7 +62,8 @@ MatchLayout MatchLayout::Compute(Vector2 screenSize, Rect normalizedSafeArea) {
     layout.opponentLanes = {game.x + side, game.y, opponentWidth, game.height};
     layout.hud = {layout.opponentLanes.x + opponentWidth, game.y, hudWidth, game.height};
     layout.playerLanes = {layout.hud.x + hudWidth, game.y, playerWidth, game.height};
-    layout.hitLineY = game.y + game.height - kHitLineFromTop * layout.unit;
+    layout.hitLineY = downscroll ? game.y + kHitLineFromTop * layout.unit
+                                 : game.y + game.height - kHitLineFromTop * layout.unit;
     return layout;
 }
 

@@ -6,7 +6,9 @@
 //
 // Stored (each read with its default when absent, out of range or of another type, with a warning):
 //   "timing.audioOffsetMs"   ms the song time the judge and the lanes see lags the music (-500..500)
-//   "timing.visualOffsetMs"  ms the arrows are drawn later than the song time (-500..500)
+//   "timing.visualOffsetMs"  ms ahead the arrows are drawn (-500..500): an arrow is drawn where it
+//                            will be this many ms later, so a positive offset suits a screen that
+//                            shows things late; it moves only the picture, never the judgement
 //   "judge.atEventTime"      1: a press is judged at the song time its input event happened
 //   "play.scrollSpeed"       multiplier of the chart's scroll speed (0.25..4)
 //   "play.constantScroll"    1: arrows take play.scrollTimeMs on screen whatever the chart's speed

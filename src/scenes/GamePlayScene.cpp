@@ -44,10 +44,13 @@
 #include "stage/FlyingArrowConfirmAnim.h"
 #include "stage/FrameAnimationComponents.h"
 #include "stage/HealthUpdate.h"
+#include "stage/HitErrorBar.h"
 #include "stage/HudLayout.h"
+#include "stage/JudgementNearTargets.h"
 #include "stage/MatchPresentationComponents.h"
 #include "stage/ScoreUpdate.h"
 #include "stage/TapZoneHighLight.h"
+#include "stage/TargetsHudLayout.h"
 #include "stage/Theme.h"
 #include "variables/NumberAssets.h"
 #include "variables/VisualState.h"
@@ -77,6 +80,12 @@ constexpr Vector2 kLaneButtonSize{480.0f, 1080.0f};
 constexpr int kWarmArrowsPerPool = 24;
 constexpr float kCountdownLength = 2.0f;    // "three, two, one, go", half a second each
 constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
+// The pieces by the player's targets, in lane units: their distance from the hit line towards the
+// arrows and their size (the player's four lanes are 12.8 units wide; a target is 2.9 high).
+constexpr float kTargetJudgementFrom = 6.2f;
+constexpr Vector2 kTargetJudgementSize{12.8f, 4.4f};
+constexpr float kHitErrorBarFrom = 2.05f;
+constexpr Vector2 kHitErrorBarSize{10.0f, 0.42f};
 
 // The clips the scene's own animations play; they live as long as the run.
 struct SceneClips {
@@ -190,7 +199,11 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
         bar.SetActive(true);
     }
     // The display's column, between the two singers' lanes: the health bar, the score, the
-    // judgement label, the countdown and the pause button stand in it.
+    // judgement label, the countdown and the pause button stand in it. The health bar and the
+    // score keep to the end of the column away from the targets, the pause button to the other:
+    // with downscroll they swap ends.
+    const bool down = match.options.downscroll;
+    const float barY = down ? 0.9f : 0.1f;
     SceneObject& column = Make(scene, "HudColumn", &canvasObject);
     hudLayout.column = &Rect(column, {0.5f, 0.5f}, {0.0f, 0.0f});
     column.SetActive(true);
@@ -198,11 +211,11 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     // The health bar: its back (the opponent's side), the fill (the player's, growing from the
     // right), the knob and the two singers' icons either side of it.
     SceneObject& barBack = Make(scene, "HealthBarBack", &column);
-    Scaled(hudLayout, Rect(barBack, {0.5f, 0.1f}, {652.0f, 38.0f}));
+    Scaled(hudLayout, Rect(barBack, {0.5f, barY}, {652.0f, 38.0f}));
     ShowPicture(barBack.AddComponent<Image>(), store, "Health/Back", {0.8f, 0.2f, 0.25f, 1.0f});
     barBack.SetActive(true);
     SceneObject& bar = Make(scene, "HealthBar", &column);
-    Scaled(hudLayout, Rect(bar, {0.5f, 0.1f}, {640.0f, 26.0f}));
+    Scaled(hudLayout, Rect(bar, {0.5f, barY}, {640.0f, 26.0f}));
     auto& fill = bar.AddComponent<Image>();
     fill.type = Image::Type::Filled;
     fill.fillOrigin = Image::FillOrigin::End;
@@ -243,8 +256,8 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
 
     // The score.
     SceneObject& score = Make(scene, "Score", &column);
-    // Under the health bar, clear of the singers' icons.
-    Scaled(hudLayout, Rect(score, {0.5f, 0.1f}, {400.0f, 50.0f}, {0.0f, -72.0f}));
+    // Beyond the health bar, clear of the singers' icons.
+    Scaled(hudLayout, Rect(score, {0.5f, barY}, {400.0f, 50.0f}, {0.0f, down ? 72.0f : -72.0f}));
     auto& scoreText = score.AddComponent<Text>();
     scoreText.color = Color::White();
     scoreText.fontSize = 34;
@@ -275,7 +288,28 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     accuracy.match = &match;
     accuracy.accuracyVS = &accuracyVS;
     accuracy.anim = &popUp;
-    label.SetActive(true);
+    // Drawn by the targets instead, when the player asks for it.
+    label.SetActive(!match.options.judgementNearTargets);
+
+    // The player's pieces by the targets, laid out with the lanes (and, like them, downscroll).
+    auto& byTargets = canvasObject.AddComponent<TargetsHudLayout>();
+    byTargets.canvas = &canvas;
+    byTargets.downscroll = match.options.downscroll;
+    if (match.options.judgementNearTargets || match.options.offsetMs) {
+        SceneObject& near = Make(scene, "TargetJudgement", &canvasObject);
+        byTargets.pieces.push_back({&near.AddComponent<RectTransform>(), kTargetJudgementFrom, kTargetJudgementSize});
+        auto& judgement = near.AddComponent<JudgementNearTargets>();
+        judgement.match = &match;
+        judgement.showJudgement = match.options.judgementNearTargets;
+        judgement.showOffset = match.options.offsetMs;
+        near.SetActive(true);
+    }
+    if (match.options.hitErrorBar) {
+        SceneObject& bar = Make(scene, "HitErrorBar", &canvasObject);
+        byTargets.pieces.push_back({&bar.AddComponent<RectTransform>(), kHitErrorBarFrom, kHitErrorBarSize});
+        bar.AddComponent<HitErrorBar>().match = &match;
+        bar.SetActive(true);
+    }
 
     // The countdown's pictures, shown by the countdown itself (under the lane buttons, which take
     // the presses).
@@ -303,10 +337,11 @@ Hud BuildHud(Scene& scene, MatchDataAsset& match, AssetStore& store) {
     buttons.SetActive(true);
 
     // The pause button and the two screens (shown by the match flow).
-    // At the top of the display's column: above no lane, however the arrows come.
+    // At the top of the display's column (the bottom with downscroll): above no lane, however
+    // the arrows come.
     SceneObject& pause = Make(scene, "PauseButton", &column);
-    auto& pauseRect = Rect(pause, {0.5f, 1.0f}, {100.0f, 100.0f}, {0.0f, -20.0f});
-    pauseRect.pivot = {0.5f, 1.0f};
+    auto& pauseRect = Rect(pause, {0.5f, down ? 0.0f : 1.0f}, {100.0f, 100.0f}, {0.0f, down ? 20.0f : -20.0f});
+    pauseRect.pivot = {0.5f, down ? 0.0f : 1.0f};
     hudLayout.pauseButton = {&pauseRect, pauseRect.sizeDelta, pauseRect.anchoredPosition};
     ShowPicture(pause.AddComponent<Image>(), store, "Button/Pause", {0.4f, 0.3f, 0.8f, 1.0f});
     hud.pause = &pause.AddComponent<Button>();
@@ -537,9 +572,10 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     layout._designSize = kLaneButtonSize;
     auto& arrows = lanesRoot.AddComponent<FlyingArrowController>();
     arrows.match = &match;
-    // The arrows rise from the game area's bottom to the hit line near its top: the whole height
-    // to read them in.
-    arrows._flyingDirection = FlyingDirection::BottomUp;
+    arrows.lanes = &layout;
+    // The arrows rise from the game area's bottom to the hit line near its top (or, with
+    // downscroll, fall from its top to a hit line near its bottom): the whole height to read them in.
+    arrows._flyingDirection = match.options.downscroll ? FlyingDirection::TopDown : FlyingDirection::BottomUp;
     auto& input = lanesRoot.AddComponent<InputController>();
     input.match = &match;
 

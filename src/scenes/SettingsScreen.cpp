@@ -8,8 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "menus/PlayOptionsMenu.h"
 #include "menus/SettingsMenu.h"
 #include "scenes/PanelParts.h"
+#include "scenes/PlayOptionsScreen.h"
 
 #include <string>
 
@@ -82,6 +84,12 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
     menu.back = &PanelParts::MakeButton(root, "Back", {0.5f, 0.065f}, {300.0f, 90.0f}, "Back");
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];
+
+    // The play options: a page of their own over this screen.
+    Button& playOptions = PanelParts::MakeButton(root, "PlayOptionsButton", {0.78f, 0.065f}, {340.0f, 90.0f},
+                                                 "Play options");
+    screen.playOptions = BuildPlayOptionsScreen(root);
+    playOptions.onClick.Add(screen.playOptions.menu->Listener<&PlayOptionsMenu::Open>());
 
     // While a key is awaited this focus, with nothing to select, takes every key.
     SceneObject& capture = PanelParts::Child(root, "Capture");

@@ -8,8 +8,11 @@
 // "Lane<N>Primary", "Lane<N>Secondary" (buttons) and "Lane<N>Pad" (a label); "ResetKeys";
 // "Message"; for Music, Voice and Effects "<Bus>Name", "<Bus>Down", "<Bus>Value", "<Bus>Up";
 // "Fullscreen" and "Vibration" (toggles); "BufferCaption" and "Buffer256", "Buffer512",
-// "Buffer1024", "Buffer2048"; "PersonalisedAds" (a toggle); "Back"; "Capture" (the focus held while a key is awaited).
+// "Buffer1024", "Buffer2048"; "PersonalisedAds" (a toggle); "Back"; "Capture" (the focus held while a key is awaited);
+// "PlayOptionsButton", which opens the play options page ("PlayOptions", see PlayOptionsScreen).
 #pragma once
+
+#include "scenes/PlayOptionsScreen.h"
 
 namespace bopper {
 
@@ -21,6 +24,7 @@ struct SettingsScreen {
     SceneObject* root = nullptr;
     SettingsMenu* menu = nullptr;
     FocusScope* focus = nullptr;
+    PlayOptionsScreen playOptions;
 };
 
 // Builds the screen under `parent` (the safe area), covering it.
