@@ -9,7 +9,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "menus/SettingsMenu.h"
+#include "menus/TimingMenu.h"
 #include "scenes/PanelParts.h"
+#include "scenes/TimingScreen.h"
 
 #include <string>
 
@@ -82,6 +84,11 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
     menu.back = &PanelParts::MakeButton(root, "Back", {0.5f, 0.065f}, {300.0f, 90.0f}, "Back");
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];
+
+    // Timing: the offsets and their calibration, a page of their own over this screen.
+    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.8f, 0.065f}, {300.0f, 90.0f}, "Timing");
+    screen.timing = BuildTimingScreen(parent);
+    timingButton.onClick.Add(screen.timing.menu->Listener<&TimingMenu::Open>());
 
     // While a key is awaited this focus, with nothing to select, takes every key.
     SceneObject& capture = PanelParts::Child(root, "Capture");
