@@ -103,6 +103,15 @@ bool CanWrite(const std::filesystem::path& file, std::string& why) {
 // The song ends once its music is within this of its end.
 constexpr double kSongEndsBefore = 0.1;
 
+
+// The player's timing over the song, on its own line before the result: the mean offset of the
+// hits (above 0: late) and its spread, which the audio offset can take up.
+void PrintTiming(const MatchResults& song) {
+    if (song.TimedHits() <= 0) return;
+    std::printf("timing: mean hit offset %+.0f ms, spread %.0f ms over %d hits\n", song.MeanOffset() * 1000.0,
+                song.OffsetSpread() * 1000.0, static_cast<int>(song.TimedHits()));
+}
+
 }  // namespace
 
 int Play(const PlayOptions& options) {
@@ -365,6 +374,7 @@ int Play(const PlayOptions& options) {
         std::snprintf(line + used, sizeof line - used, "  accuracy %.2f%%  longest combo %d", song.Accuracy() * 100.0,
                       static_cast<int>(song.longestCombo));
     }
+    if (result == GameState::SongEnd) PrintTiming(services.globalData->SessionData().LastSongResults);
     std::printf("%s%s\n", line, progress.c_str());
     std::fflush(stdout);
     return finish(code, line + progress);

@@ -57,7 +57,9 @@ int BadInput(const std::string& line) {
 }
 
 // The headless platform, plus the scripted presses: an event at time t goes in with the input
-// of the frame after the first frame whose published song time reached t.
+// of the frame after the first frame whose music, as the player hears it, reached t. The times are
+// the music's: with an audio offset the song time lags the music by it, so a press goes in once
+// the song time plus the offset reaches its time.
 class SimulationPlatform final : public IPlatform {
 public:
     SimulationPlatform(int fps, std::vector<InputEvent> events) : _inner(fps), _events(std::move(events)) {}
@@ -68,17 +70,24 @@ public:
         _inner.PollEvents(events);
         // Compared in the song time's own single precision: a press written at a frame's song
         // time has been reached by that frame.
-        while (_published && _next < _events.size() && static_cast<float>(_events[_next].time) <= *_published)
+        while (_published && _next < _events.size() && static_cast<float>(_events[_next].time) <= HeardMusic())
             Deliver(_events[_next++]);
     }
     void Present() override { _inner.Present(); }
     void OpenURL(std::string_view url) override { _inner.OpenURL(url); }
     IAudioDevice* AudioDevice() override { return _inner.AudioDevice(); }
 
-    // The song time the frame published, once the song has started.
-    void Published(float songTime) { _published = songTime; }
+    // The song time the frame published, once the song has started, and the match's audio offset.
+    void Published(float songTime, double audioOffsetSeconds) {
+        _published = songTime;
+        _audioOffset = audioOffsetSeconds;
+    }
 
 private:
+    // The music's position at the published song time; without an offset, the song time itself.
+    float HeardMusic() const {
+        return _audioOffset == 0.0 ? *_published : static_cast<float>(*_published + _audioOffset);
+    }
     static void Deliver(const InputEvent& e) {
         GameController* game = GameController::Instance;
         if (!game || e.lane >= static_cast<int>(game->inputButtons.size()) || !game->inputButtons[e.lane]) return;
@@ -94,6 +103,7 @@ private:
     std::vector<InputEvent> _events;
     std::size_t _next = 0;
     std::optional<float> _published;
+    double _audioOffset = 0.0;
 };
 
 // "Sample_normal" -> song "Sample", difficulty "normal"; a stem without a difficulty is the song.
@@ -260,7 +270,7 @@ int Simulate(const SimulateOptions& options) {
     match.gameState->AddListener(GameState::Start, Delegate<void()>::FromCallable(&watching, &started, [&] { started = true; },
                                                                                  watching.Token()));
     engine.renderPhase.Add(Delegate<void()>::FromCallable(&watching, &platform, [&] {
-        if (started) platform.Published(match.songTime());
+        if (started) platform.Published(match.songTime(), match.options.AudioOffsetSeconds());
     }, watching.Token()));
 
     RegisterGamePlayScene(engine.GetSceneManager(), content.Scene());

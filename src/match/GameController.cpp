@@ -156,7 +156,7 @@ void GameController::OnStartSong() {
 
 void GameController::OnNoteJudged() {
     const NoteInputAccuracyEvent& judgement = *match->noteInputAccuracy;
-    results.Record(judgement.key, judgement.data);
+    results.Record(judgement.key, judgement.data, judgement.offset);
 }
 
 void GameController::OnSongProgress(float songTime) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace bopper {
 namespace {
@@ -24,7 +25,7 @@ double MatchResults::Weight(InputResult result) {
     }
 }
 
-void MatchResults::Record(std::int32_t lane, InputResult result) {
+void MatchResults::Record(std::int32_t lane, InputResult result, float offset) {
     if (lane < 0 || lane >= PlayerLaneCount) return;
     const auto index = static_cast<std::size_t>(result);
     if (result == InputResult::Hold || index >= kKinds) return;
@@ -35,6 +36,18 @@ void MatchResults::Record(std::int32_t lane, InputResult result) {
     }
     _combo = SaturatingAdd(_combo, 1);
     longestCombo = std::max(longestCombo, _combo);
+    if (!std::isfinite(offset) || _timedHits == INT32_MAX) return;
+    ++_timedHits;
+    _offsetSum += offset;
+    _offsetSquares += static_cast<double>(offset) * offset;
+}
+
+double MatchResults::MeanOffset() const { return _timedHits > 0 ? _offsetSum / _timedHits : 0.0; }
+
+double MatchResults::OffsetSpread() const {
+    if (_timedHits <= 0) return 0.0;
+    const double mean = MeanOffset();
+    return std::sqrt(std::max(0.0, _offsetSquares / _timedHits - mean * mean));
 }
 
 std::int32_t MatchResults::Count(InputResult result) const {
@@ -62,6 +75,9 @@ void MatchResults::Add(const MatchResults& song) {
     score = SaturatingAdd(score, song.score);
     longestCombo = std::max(longestCombo, song.longestCombo);
     for (std::size_t i = 0; i < kKinds; ++i) _counts[i] = SaturatingAdd(_counts[i], song._counts[i]);
+    _timedHits = SaturatingAdd(_timedHits, song._timedHits);
+    _offsetSum += song._offsetSum;
+    _offsetSquares += song._offsetSquares;
 }
 
 }  // namespace bopper

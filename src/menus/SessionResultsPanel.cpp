@@ -8,9 +8,23 @@
 #include "menus/GlobalDataManager.h"
 #include "menus/SessionData.h"
 
+#include "engine/log/Log.h"
+#include "match/PlayerOptions.h"
+#include "menus/CalibrationMenu.h"
+#include "services/StoredSettings.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace bopper {
+namespace {
+
+void SetCaption(Button& button, std::string caption) {
+    if (Text* text = button.GetSceneObject().GetComponent<Text>()) text->text = std::move(caption);
+}
+
+}  // namespace
 
 std::optional<SessionResultsPanel::Summary> SessionResultsPanel::Summarise(const SessionData& session,
                                                                            GlobalDataManager& data) {
@@ -38,7 +52,35 @@ std::string SessionResultsPanel::AccuracyText(double accuracy) {
     return text;
 }
 
+std::string SessionResultsPanel::TimingText(const MatchResults& results) {
+    if (results.TimedHits() <= 0) return "–";
+    const int mean = static_cast<int>(std::lround(results.MeanOffset() * 1000.0));
+    const int spread = static_cast<int>(std::lround(results.OffsetSpread() * 1000.0));
+    return CalibrationMenu::OffsetText(mean) + " ±" + std::to_string(spread);
+}
+
+std::optional<int> SessionResultsPanel::OffsetAdjustmentMs(const MatchResults& results) {
+    if (results.TimedHits() < kMinHitsToAdjust) return std::nullopt;
+    const double ms = std::round(results.MeanOffset() * 1000.0);
+    if (!(std::abs(ms) > kAdjustBeyondMs)) return std::nullopt;
+    return static_cast<int>(std::clamp(ms, -1000.0, 1000.0));
+}
+
+void SessionResultsPanel::OnClickAdjust() {
+    if (!_summary || !adjust || !adjust->interactable) return;
+    const std::optional<int> by = OffsetAdjustmentMs(_summary->results);
+    if (!by) return;
+    const float limit = PlayerOptions::kMaxOffsetMs;
+    const float now = PlayerOptions::Stored().audioOffsetMs;
+    const float next = std::clamp(std::round(now) + static_cast<float>(*by), -limit, limit);
+    StoredSettings::SetFloat(PlayerOptions::kAudioOffsetMs, next);
+    Log::Info("[SessionResultsPanel] | the audio offset is now " + std::to_string(static_cast<int>(next)) + " ms");
+    adjust->interactable = false;
+    SetCaption(*adjust, "Audio offset now " + CalibrationMenu::OffsetText(static_cast<int>(next)));
+}
+
 void SessionResultsPanel::Awake() {
+    if (adjust) adjust->onClick.Add(Listener<&SessionResultsPanel::OnClickAdjust>());
     if (card) {
         card->SetActive(false);
         if (auto* button = card->GetComponent<Button>()) button->onClick.Add(Listener<&SessionResultsPanel::Dismiss>());
@@ -83,6 +125,13 @@ void SessionResultsPanel::Fill(const Summary& summary) {
     if (combo) combo->text = std::to_string(r.longestCombo);
     if (best) best->text = std::to_string(summary.best);
     if (bestRow) bestRow->SetActive(!summary.song.empty());
+    if (timing) timing->text = TimingText(r);
+    if (adjust) {
+        const std::optional<int> by = OffsetAdjustmentMs(r);
+        adjust->GetSceneObject().SetActive(by.has_value());
+        adjust->interactable = true;
+        if (by) SetCaption(*adjust, "Adjust audio offset by " + CalibrationMenu::OffsetText(*by));
+    }
 }
 
 }  // namespace bopper

@@ -4,6 +4,10 @@
 // pass and the presses with no note), the longest combo and, for a one-song session, the best
 // score of that song at that difficulty. A session left unfinished (a defeat, or the player
 // going home) shows nothing.
+// Timing: the mean offset of the player's hits and its spread ("+12 ms ±18"; above 0: late). Over
+// at least kMinHitsToAdjust hits with the mean, in whole ms, beyond kAdjustBeyondMs either way, a
+// button offers to add it to the audio offset ("Adjust audio offset by +12 ms"); pressed, it
+// stores the new offset (timing.audioOffsetMs, kept within its range) at once and says so.
 //
 // It never holds up the menus: the screen the session came back to is there at once, under the
 // card; one press (OK, Enter, Escape, a click anywhere) or the next change of screen puts it away.
@@ -48,6 +52,12 @@ public:
     static std::optional<Summary> Summarise(const SessionData& session, GlobalDataManager& data);
     // "93.4%".
     static std::string AccuracyText(double accuracy);
+    static constexpr int kMinHitsToAdjust = 50;
+    static constexpr int kAdjustBeyondMs = 10;
+    // "+12 ms ±18"; "–" without hits.
+    static std::string TimingText(const MatchResults& results);
+    // The whole ms the audio offset could move by; none when the hits are too few or the mean too small.
+    static std::optional<int> OffsetAdjustmentMs(const MatchResults& results);
 
     SceneObject* card = nullptr;
     Text* title = nullptr;
@@ -58,10 +68,15 @@ public:
     Text* combo = nullptr;
     Text* best = nullptr;
     SceneObject* bestRow = nullptr;
+    Text* timing = nullptr;
+    // Shown only with an adjustment to offer.
+    Button* adjust = nullptr;
 
     bool IsShowing() const;
     const std::optional<Summary>& Shown() const { return _summary; }
     void Dismiss();
+    // Adds the offered adjustment to the stored audio offset, once.
+    void OnClickAdjust();
 
 protected:
     void Awake() override;

@@ -14,16 +14,16 @@
 namespace bopper {
 namespace {
 
-constexpr Vector2 kSize{520.0f, 640.0f};
+constexpr Vector2 kSize{600.0f, 800.0f};
 constexpr float kRowHeight = 38.0f;
 
 // A row of the card: its caption on the left, its figure on the right.
 Text& Row(SceneObject& card, const char* name, const char* caption, float y, SceneObject** rowObject = nullptr) {
     SceneObject& row = PanelParts::Child(card, name);
     PanelParts::Place(row, {0.5f, y}, {kSize.x - 60.0f, kRowHeight});
-    Text& label = PanelParts::Label(row, "Name", {0.325f, 0.5f}, {260.0f, kRowHeight}, caption, 28);
+    Text& label = PanelParts::Label(row, "Name", {0.3f, 0.5f}, {300.0f, kRowHeight}, caption, 28);
     label.alignment = Text::Alignment::Left;
-    Text& value = PanelParts::Label(row, "Value", {0.825f, 0.5f}, {140.0f, kRowHeight}, "", 28);
+    Text& value = PanelParts::Label(row, "Value", {0.775f, 0.5f}, {230.0f, kRowHeight}, "", 28);
     value.alignment = Text::Alignment::Right;
     if (rowObject) *rowObject = &row;
     return value;
@@ -54,17 +54,22 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
 
     auto& panel = root.AddComponent<SessionResultsPanel>();
     panel.card = &card;
-    PanelParts::Label(box, "Heading", {0.5f, 0.94f}, {400.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
-    panel.title = &PanelParts::Label(box, "Title", {0.5f, 0.865f}, {400.0f, 50.0f}, "", 36);
-    float y = 0.79f;
-    const float step = 0.063f;
+    PanelParts::Label(box, "Heading", {0.5f, 0.945f}, {400.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
+    panel.title = &PanelParts::Label(box, "Title", {0.5f, 0.885f}, {480.0f, 50.0f}, "", 36);
+    float y = 0.815f;
+    const float step = 0.052f;
     panel.score = &Row(box, "Score", "Score", y);
     panel.accuracy = &Row(box, "Accuracy", "Accuracy", y -= step);
     const char* judgements[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
     for (std::size_t i = 0; i < panel.counts.size(); ++i)
         panel.counts[i] = &Row(box, judgements[i], judgements[i], y -= step);
     panel.combo = &Row(box, "Combo", "Longest combo", y -= step);
+    panel.timing = &Row(box, "Timing", "Hit offset", y -= step);
     panel.best = &Row(box, "Best", "Best", y -= step, &panel.bestRow);
+    // Offered only when the hits say the audio offset is off.
+    panel.adjust = &PanelParts::MakeButton(box, "AdjustOffset", {0.5f, 0.235f}, {540.0f, 76.0f}, "");
+    if (Text* caption = panel.adjust->GetSceneObject().GetComponent<Text>()) caption->fontSize = 30;
+    panel.adjust->GetSceneObject().SetActive(false);
     Button& ok = PanelParts::MakeButton(box, "Close", {0.5f, 0.085f}, {220.0f, 76.0f}, "OK");
     ok.onClick.Add(panel.Listener<&SessionResultsPanel::Dismiss>());
     focus.firstSelected = &ok;

@@ -10,8 +10,10 @@
 #include "engine/ui/Toggle.h"
 #include "menus/PlayOptionsMenu.h"
 #include "menus/SettingsMenu.h"
+#include "menus/TimingMenu.h"
 #include "scenes/PanelParts.h"
 #include "scenes/PlayOptionsScreen.h"
+#include "scenes/TimingScreen.h"
 
 #include <string>
 
@@ -85,11 +87,15 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];
 
-    // The play options: a page of their own over this screen.
-    Button& playOptions = PanelParts::MakeButton(root, "PlayOptionsButton", {0.78f, 0.065f}, {340.0f, 90.0f},
+    // The play options and the timing (the offsets and their calibration): pages of their own over
+    // this screen, made after every control of it so that they cover them all.
+    Button& playOptions = PanelParts::MakeButton(root, "PlayOptionsButton", {0.71f, 0.065f}, {320.0f, 90.0f},
                                                  "Play options");
+    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.885f, 0.065f}, {280.0f, 90.0f}, "Timing");
     screen.playOptions = BuildPlayOptionsScreen(root);
     playOptions.onClick.Add(screen.playOptions.menu->Listener<&PlayOptionsMenu::Open>());
+    screen.timing = BuildTimingScreen(parent);
+    timingButton.onClick.Add(screen.timing.menu->Listener<&TimingMenu::Open>());
 
     // While a key is awaited this focus, with nothing to select, takes every key.
     SceneObject& capture = PanelParts::Child(root, "Capture");

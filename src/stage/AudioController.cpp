@@ -8,6 +8,8 @@
 #include "engine/time/Time.h"
 #include "stage/VolumeSettings.h"
 
+#include <algorithm>
+
 namespace bopper {
 
 void AudioController::Awake() {
@@ -95,11 +97,17 @@ Routine AudioController::UpdateSongTime() {
         const float position = music->time();
         const float length = music->clip ? static_cast<float>(music->clip->Length()) : 0.0f;
         if (!(position < length - kEndMargin)) break;
-        match->SetSongTime(music->time());
+        match->SetSongTime(SongTimeAt(position, match->options.AudioOffsetSeconds(), match->songTime()));
         co_await NextFrame{};
     }
     // Reaches OnGameEnd of this component, which stops and clears both tracks.
     match->gameState->SetState(GameState::SongEnd);
+}
+
+float AudioController::SongTimeAt(float position, double offsetSeconds, float published) {
+    // Without an offset the position is published as it is read, to the last bit.
+    const float heard = offsetSeconds == 0.0 ? position : static_cast<float>(position - offsetSeconds);
+    return std::max(heard, published);
 }
 
 void AudioController::OnNoteInputAccuracy() {

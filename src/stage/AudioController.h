@@ -9,6 +9,11 @@
 // The song time is the music source's own position, read every frame; nothing here counts time.
 // On the headless platform at N frames per second, frame n after Start publishes exactly n / N
 // (times the sources' speed, when the scene sets a practice rate on them).
+// The player's audio offset (the match's options, timing.audioOffsetMs) is taken off that position:
+// a positive offset says the sound reaches the player later than the clock, so the judge and the
+// lanes see the song that much earlier. The song time never goes backwards from one frame to the
+// next (it waits at 0 at the start, and where it stood at a resume, until the music catches up);
+// only a start from the beginning puts it back to 0. The song's end is the music's own.
 //
 // Holds (set by the scene before the object becomes active, since it subscribes when it wakes):
 // `music`, the source of the instrumental track; `voice`, the source of the vocal track (may be
@@ -60,6 +65,10 @@ public:
     Routine UpdateSongTime();
 
     bool IsSongClockRunning() const { return IsRoutineRunning(_corouSongTime); }
+
+    // The song time to publish for the music at `position`, with the audio offset `offsetSeconds`,
+    // after `published` was: the position less the offset, never below what was published.
+    static float SongTimeAt(float position, double offsetSeconds, float published);
 
 protected:
     void Awake() override;

@@ -455,5 +455,62 @@ TEST(Simulate, TheDefaultSettingsReproduceTheRecordedOutputsByteForByte) {
     EXPECT_GT(count, 0) << "no case read";
 }
 
+// The audio offset: the scripted presses are times of the music the player hears, so presses
+// shifted by the offset are judged as the unshifted ones are without it, and the same presses
+// unshifted are judged that much earlier (a positive offset) or later.
+TEST(Simulate, TheAudioOffsetShiftsTheJudgementAgainstTheMusic) {
+    struct Reset {
+        ~Reset() { Settings::OverrideForThisRun({}); }
+    } reset;
+    TemporaryFolder folder("simulate-offset");
+    ASSERT_TRUE(folder.IsValid());
+    // offset_inputs.txt with every time moved by `seconds`.
+    auto shifted = [&](double seconds) {
+        std::istringstream in(FileText(Fixture("offset_inputs.txt")));
+        const fs::path file = folder.Path() / ("shifted" + std::to_string(static_cast<int>(seconds * 1000)) + ".txt");
+        std::ofstream out(file);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const std::size_t tab = line.find('\t');
+            char time[32];
+            std::snprintf(time, sizeof time, "%.3f", std::stod(line.substr(0, tab)) + seconds);
+            out << time << line.substr(tab) << "\n";
+        }
+        return file;
+    };
+    auto run = [&](int offsetMs, const fs::path& inputs) {
+        Settings::OverrideForThisRun({{"timing.audioOffsetMs", std::to_string(offsetMs)}});
+        SimulateOptions options = ChartOptions("taps_normal.json");
+        options.inputs = inputs;
+        options.fps = 200;
+        const SimulateRun r = Simulated(options);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.result["judgements"];
+    };
+    auto results = [](const nlohmann::json& judgements) {
+        std::vector<std::string> names;
+        for (const auto& j : judgements) names.push_back(j["result"].get<std::string>() + "@" + std::to_string(j["lane"].get<int>()));
+        return names;
+    };
+    const nlohmann::json plain = run(0, Fixture("offset_inputs.txt"));
+    const std::vector<std::string> expectedPlain{"Sick@0", "Good@1", "Good@2", "Good@3", "Miss@0", "None@1"};
+    EXPECT_EQ(results(plain), expectedPlain);
+    struct Case {
+        int offsetMs;
+        std::vector<std::string> unshifted;  // the same presses, heard that much off
+    };
+    for (const Case& c : {Case{0, expectedPlain},
+                          Case{40, {"Good@0", "Sick@1", "Bad@2", "Good@3", "Miss@0", "None@1"}},
+                          Case{-40, {"Good@0", "Good@1", "Good@2", "Shit@3", "Miss@0", "None@1"}}}) {
+        SCOPED_TRACE(c.offsetMs);
+        const nlohmann::json moved = run(c.offsetMs, shifted(c.offsetMs / 1000.0));
+        EXPECT_EQ(results(moved), expectedPlain) << "the presses moved with the offset are judged the same";
+        ASSERT_EQ(moved.size(), plain.size());
+        for (std::size_t i = 0; i + 1 < plain.size(); ++i)
+            EXPECT_NEAR(moved[i]["time"].get<double>(), plain[i]["time"].get<double>(), 0.0051) << "judgement " << i;
+        EXPECT_EQ(results(run(c.offsetMs, Fixture("offset_inputs.txt"))), c.unshifted);
+    }
+}
+
 }  // namespace
 }  // namespace bopper

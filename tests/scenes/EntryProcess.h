@@ -37,7 +37,9 @@ struct EntryProcess {
     ServicesObject services;
     std::vector<std::string> matchLoads;
 
-    explicit EntryProcess(const std::filesystem::path& folder) : settings(Settings::Open(folder)) {
+    // `fps`: the virtual clock's frames per second.
+    explicit EntryProcess(const std::filesystem::path& folder, int fps = 60)
+        : settings(Settings::Open(folder)), platform(fps) {
         resources.AddRoot(BOPPER_ASSETS);
         services = CreateServicesObject(engine.GetSceneManager(), resources);
         RegisterEntryScene(engine.GetSceneManager(), {resources, store});

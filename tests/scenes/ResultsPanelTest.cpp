@@ -9,6 +9,7 @@
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Text.h"
+#include "menus/CalibrationMenu.h"
 #include "menus/MatchResults.h"
 #include "menus/SessionResultsPanel.h"
 #include "menus/StoredKeys.h"
@@ -211,6 +212,67 @@ TEST_F(ResultsPanelTest, TheFirstLaunchStillPlaysTheTutorialWhateverScreenIsStor
     run->Launch();
     EXPECT_THAT(run->matchLoads, ElementsAre("GamePlay"));
     EXPECT_EQ(run->Session().Title, "TUTORIAL");
+}
+
+// The timing row and the offer to move the audio offset by the hits' mean: shown from 50 hits and a
+// mean beyond 10 ms either way; pressed, it stores the sum at once (within the range) and says so.
+TEST_F(ResultsPanelTest, TheHitsMeanOffsetIsOfferedToTheAudioOffsetFromFiftyHitsBeyondTenMs) {
+    struct Case {
+        int hits;
+        float meanMs;
+        float storedMs;  // the audio offset before
+        bool offered;
+        const char* caption;
+        float afterMs;
+    };
+    for (const Case& c : {Case{49, 20.0f, 0.0f, false, "", 0.0f},
+                          Case{50, 20.0f, 0.0f, true, "Adjust audio offset by +20 ms", 20.0f},
+                          Case{50, 10.0f, 0.0f, false, "", 0.0f},
+                          Case{50, 11.0f, 5.0f, true, "Adjust audio offset by +11 ms", 16.0f},
+                          Case{80, -10.0f, 0.0f, false, "", 0.0f},
+                          Case{80, -11.0f, 30.0f, true, "Adjust audio offset by \u221211 ms", 19.0f},
+                          Case{60, 40.0f, 490.0f, true, "Adjust audio offset by +40 ms", 500.0f}}) {
+        SCOPED_TRACE(std::to_string(c.hits) + " hits, mean " + std::to_string(c.meanMs));
+        run.reset();
+        run = std::make_unique<EntryProcess>(folder.Path());
+        SetUp();
+        run->settings->SetFloat("timing.audioOffsetMs", c.storedMs);
+        run->Launch();
+        run->Entry().ClickPlaySong("Moonlit", "Moonlit", SongSelectionMode::normal, ScreenType::Entry);
+        run->engine.StepFrame();
+        // The hits 5 ms either side of the mean: a spread of 5 ms.
+        MatchResults results;
+        for (int h = 0; h < c.hits; ++h) {
+            const bool onTheMean = c.hits % 2 == 1 && h == c.hits - 1;  // the odd one out
+            const float ms = onTheMean ? c.meanMs : c.meanMs + (h % 2 == 0 ? 5.0f : -5.0f);
+            results.Record(h % 4, InputResult::Sick, ms / 1000.0f);
+        }
+        FinishSong(results);
+        run->Launch();
+        ASSERT_TRUE(CardShown());
+        EXPECT_EQ(Value("Timing"), CalibrationMenu::OffsetText(static_cast<int>(c.meanMs)) + " \u00b15");
+        EXPECT_EQ(run->Shown("ResultsPanel/Card/Box/AdjustOffset"), c.offered);
+        if (!c.offered) continue;
+        EXPECT_EQ(run->Get<Text>("ResultsPanel/Card/Box/AdjustOffset").text, c.caption);
+        run->Click("ResultsPanel/Card/Box/AdjustOffset");
+        EXPECT_TRUE(CardShown()) << "the card stays to say so";
+        EXPECT_FLOAT_EQ(run->settings->GetFloat("timing.audioOffsetMs", -999.0f), c.afterMs);
+        EXPECT_EQ(run->Get<Text>("ResultsPanel/Card/Box/AdjustOffset").text,
+                  "Audio offset now " + CalibrationMenu::OffsetText(static_cast<int>(c.afterMs)));
+        run->Click("ResultsPanel/Card/Box/AdjustOffset");
+        EXPECT_FLOAT_EQ(run->settings->GetFloat("timing.audioOffsetMs", -999.0f), c.afterMs) << "once only";
+    }
+    // A song without hits has no timing to show.
+    run.reset();
+    run = std::make_unique<EntryProcess>(folder.Path());
+    SetUp();
+    run->Launch();
+    run->Entry().ClickPlaySong("Moonlit", "Moonlit", SongSelectionMode::normal, ScreenType::Entry);
+    run->engine.StepFrame();
+    FinishSong(Played(0, 0, 0, 0, 0, 3));
+    run->Launch();
+    EXPECT_EQ(Value("Timing"), "\u2013");
+    EXPECT_FALSE(run->Shown("ResultsPanel/Card/Box/AdjustOffset"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,43 @@ TEST(MatchResults, AWeeksResultsAreItsSongsSummedAndANewSessionStartsEmpty) {
     EXPECT_EQ(session.SessionResults.score, 0);
     EXPECT_EQ(session.SessionResults.Notes(), 0);
     EXPECT_EQ(session.LastSongResults.Notes(), 0);
+}
+
+}  // namespace
+}  // namespace bopper
+
+namespace bopper {
+namespace {
+
+// The timing: only the player's hits count (a miss, a note passed, a hold check or the opponent's
+// lanes carry no offset of the player's), with their mean and standard deviation; a session sums
+// its songs' hits.
+TEST(MatchResults, TheHitsOffsetsGiveTheirMeanAndSpread) {
+    MatchResults song;
+    song.Record(0, InputResult::Sick, 0.010f);
+    song.Record(1, InputResult::Good, 0.030f);
+    song.Record(2, InputResult::Shit, -0.010f);
+    song.Record(3, InputResult::Bad, 0.050f);
+    song.Record(0, InputResult::Miss, 0.5f);
+    song.Record(1, InputResult::None, 0.5f);
+    song.Record(2, InputResult::Hold, 0.5f);
+    song.Record(5, InputResult::Sick, 0.5f);
+    EXPECT_EQ(song.TimedHits(), 4);
+    EXPECT_NEAR(song.MeanOffset(), 0.020, 1e-7);
+    EXPECT_NEAR(song.OffsetSpread(), std::sqrt((0.01 * 0.01 + 0.01 * 0.01 + 0.03 * 0.03 + 0.03 * 0.03) / 4), 1e-7);
+
+    MatchResults none;
+    EXPECT_EQ(none.TimedHits(), 0);
+    EXPECT_EQ(none.MeanOffset(), 0.0);
+    EXPECT_EQ(none.OffsetSpread(), 0.0);
+
+    MatchResults other;
+    other.Record(0, InputResult::Sick, -0.040f);
+    MatchResults session;
+    session.Add(song);
+    session.Add(other);
+    EXPECT_EQ(session.TimedHits(), 5);
+    EXPECT_NEAR(session.MeanOffset(), (0.08 - 0.04) / 5, 1e-7);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +281,74 @@ TEST(AudioController, TheMatchTakesTheStoredVolumesWhenItWakes) {
     EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Voice), 0.0f);
     EXPECT_FLOAT_EQ(audio.BusVolume(AudioBus::Effects), 1.0f) << "absent: full";
     EXPECT_EQ(rig.log.Count(LogLevel::Warning), 0);
+}
+
+}  // namespace
+}  // namespace bopper
+
+namespace bopper {
+namespace {
+
+// The audio offset: the song time is the music's position less the offset, never below 0 at the
+// start nor below what it was at a pause, and the song still ends on the music's own position.
+TEST(AudioController, TheAudioOffsetShiftsTheSongTimeWhichNeverGoesBackwards) {
+    constexpr int kFps = 60;
+    for (float offsetMs : {0.0f, 40.0f, -40.0f, 250.0f}) {
+        SCOPED_TRACE(offsetMs);
+        AudioRig rig(kFps, 10.0);
+        rig.match.options.audioOffsetMs = offsetMs;
+        const double offset = offsetMs / 1000.0;
+        auto expected = [&](int frame) {
+            return std::max(0.0f, offset == 0.0 ? At(frame, kFps) : static_cast<float>(At(frame, kFps) - offset));
+        };
+        rig.Set(GameState::Start);
+        float last = rig.match.songTime();
+        EXPECT_EQ(last, expected(0)) << "a negative offset starts the song that much in";
+        int wrong = 0, backwards = 0, frame = 0;
+        auto step = [&] {
+            rig.engine.StepFrame();
+            ++frame;
+            if (rig.State() == GameState::SongEnd) return false;
+            const float now = rig.match.songTime();
+            if (now < last) ++backwards;
+            last = now;
+            return true;
+        };
+        for (int i = 0; i < 120 && step();) {
+            ++i;
+            if (rig.match.songTime() != expected(frame)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        // A resume whose music stands a little earlier than at the pause (a device re-anchoring its
+        // clock) waits for the music rather than stepping back.
+        rig.Set(GameState::Pause);
+        const float paused = rig.match.songTime();
+        rig.music->SetTime(rig.music->time() - 0.05);
+        rig.Set(GameState::Resume);
+        for (int i = 0; i < 2; ++i) {
+            step();
+            EXPECT_EQ(rig.match.songTime(), paused) << "frame " << i << " after the resume";
+        }
+        while (step()) {}
+        EXPECT_EQ(backwards, 0);
+        // The end comes on the music's position whatever the offset: 10 s less the margin, less the
+        // 0.05 s the music stepped back.
+        EXPECT_EQ(frame, 594 + 3);
+    }
+}
+
+TEST(AudioController, TheSongTimeAtAPositionIsItLessTheOffsetAndNeverBelowWhatWasPublished) {
+    struct Case {
+        float position;
+        double offset;
+        float published;
+        float expected;
+    };
+    for (const Case& c : {Case{1.0f, 0.0, 0.5f, 1.0f}, Case{1.0f, 0.04, 0.5f, 0.96f}, Case{1.0f, -0.04, 0.5f, 1.04f},
+                          Case{0.02f, 0.04, 0.0f, 0.0f}, Case{0.9f, 0.0, 1.0f, 1.0f}, Case{1.0f, 0.25, 0.8f, 0.8f}}) {
+        EXPECT_FLOAT_EQ(AudioController::SongTimeAt(c.position, c.offset, c.published), c.expected)
+            << c.position << " " << c.offset << " " << c.published;
+    }
 }
 
 }  // namespace
