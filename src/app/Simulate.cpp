@@ -24,6 +24,7 @@
 #include "match/ChartLibrary.h"
 #include "match/ChartLimits.h"
 #include "match/GameController.h"
+#include "match/PlayerOptions.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/MatchResults.h"
@@ -56,20 +57,24 @@ int BadInput(const std::string& line) {
     return 2;
 }
 
-// The headless platform, plus the scripted presses: an event at time t goes in with the input
-// of the frame after the first frame whose published song time reached t.
+// The headless platform, plus the scripted presses. By the game's rule an event at time t goes in
+// with the input of the frame after the first frame whose published song time reached t. With
+// judge.atEventTime it arrives as it would on a real machine: in the input phase of the first frame
+// whose song time reaches t (before that frame publishes it), stamped with the virtual-clock time
+// at which the song clock's last reading puts t.
 class SimulationPlatform final : public IPlatform {
 public:
-    SimulationPlatform(int fps, std::vector<InputEvent> events) : _inner(fps), _events(std::move(events)) {}
+    SimulationPlatform(int fps, std::vector<InputEvent> events, const MatchDataAsset* atEventTime)
+        : _inner(fps), _events(std::move(events)), _atEventTime(atEventTime) {}
 
     const IClock& Clock() const override { return _inner.Clock(); }
     void BeginFrame(int targetFrameRate) override { _inner.BeginFrame(targetFrameRate); }
     void PollEvents(PlatformEvents& events) override {
         _inner.PollEvents(events);
-        // Compared in the song time's own single precision: a press written at a frame's song
-        // time has been reached by that frame.
-        while (_published && _next < _events.size() && static_cast<float>(_events[_next].time) <= *_published)
-            Deliver(_events[_next++]);
+        while (_published && _next < _events.size() && IsDue(_events[_next])) {
+            const InputEvent& e = _events[_next++];
+            Deliver(e, StampOf(e));
+        }
     }
     void Present() override { _inner.Present(); }
     void OpenURL(std::string_view url) override { _inner.OpenURL(url); }
@@ -79,12 +84,27 @@ public:
     void Published(float songTime) { _published = songTime; }
 
 private:
-    static void Deliver(const InputEvent& e) {
+    // Compared in the song time's own single precision: a press written at a frame's song time
+    // has been reached by that frame.
+    bool IsDue(const InputEvent& e) const {
+        if (!_atEventTime) return static_cast<float>(e.time) <= *_published;
+        const std::optional<double> now = _atEventTime->SongTimeAt(_inner.Clock().Now());
+        return static_cast<float>(e.time) <= (now ? static_cast<float>(*now) : *_published);
+    }
+    // The virtual-clock time of the event's song time, never after this frame's; none by the rule.
+    double StampOf(const InputEvent& e) const {
+        if (!_atEventTime) return kNoEventTime;
+        const SongClock& clock = _atEventTime->songClock();
+        const double now = _inner.Clock().Now();
+        if (!HasEventTime(clock.clockTime) || !(clock.rate > 0.0)) return now;
+        return std::min(now, clock.clockTime + (e.time - clock.songTime) / clock.rate);
+    }
+    static void Deliver(const InputEvent& e, double time) {
         GameController* game = GameController::Instance;
         if (!game || e.lane >= static_cast<int>(game->inputButtons.size()) || !game->inputButtons[e.lane]) return;
         if (auto* relay = game->inputButtons[e.lane]->GetSceneObject().GetComponent<PointerHandler>()) {
             if (e.down)
-                relay->PointerDown(0);
+                relay->PointerDown(0, time);
             else
                 relay->PointerUp(0);
         }
@@ -94,6 +114,8 @@ private:
     std::vector<InputEvent> _events;
     std::size_t _next = 0;
     std::optional<float> _published;
+    // The match whose song clock times the presses, with judge.atEventTime; null by the rule.
+    const MatchDataAsset* _atEventTime;
 };
 
 // "Sample_normal" -> song "Sample", difficulty "normal"; a stem without a difficulty is the song.
@@ -210,7 +232,8 @@ int Simulate(const SimulateOptions& options) {
     const CrashReport::Scope crashes(dataFolder);
     DevTool::OverrideAutoPlayForThisRun(options.autoplay);
 
-    SimulationPlatform platform(options.fps, std::move(events));
+    if (options.judgeAtEventTime) settings->Override(PlayerOptions::kJudgeAtEventTime, "1");
+    SimulationPlatform platform(options.fps, std::move(events), options.judgeAtEventTime ? &match : nullptr);
     Engine engine(platform);
     engine.GetApplication().persistentDataPath = dataFolder.string();
     engine.GetApplication().temporaryCachePath = dataFolder.string();

@@ -38,7 +38,13 @@ std::int32_t InputController::Points(InputResult result) {
 
 void InputController::OnKeyStatus(int key, bool isDown) {
     if (!isDown || !match || key < 0 || key >= MatchDataAsset::LaneCount) return;
-    const InputResult result = inputs[key].CheckAccuracy(match->songTime(), match->noteInputAccuracy);
+    float songTime = match->songTime();
+    if (match->options.judgeAtEventTime) {
+        const std::optional<float> at = CatchUpToPress(key);
+        if (!at) return;
+        songTime = *at;
+    }
+    const InputResult result = inputs[key].CheckAccuracy(songTime, match->noteInputAccuracy);
     // The opponent's lanes are judged for their looks only.
     if (key >= 4 || !match->Value()) return;
     MatchData& values = *match->Value();
@@ -49,6 +55,17 @@ void InputController::OnKeyStatus(int key, bool isDown) {
         values.health = std::min(kMaxHealth, values.health + kHitHealth);  // announced with the score
         match->SetScore(values.score + Points(result));
     }
+}
+
+std::optional<float> InputController::CatchUpToPress(int key) {
+    const KeyInputAsset* lane = match->keyInputs[static_cast<std::size_t>(key)];
+    const std::optional<double> at = lane ? match->SongTimeAt(lane->PressTime()) : std::nullopt;
+    if (at && static_cast<float>(*at) > match->songTime()) {
+        match->SetSongTime(static_cast<float>(*at));
+        const GameState state = match->gameState ? match->gameState->Current() : GameState::Start;
+        if (state == GameState::Die || state == GameState::SongEnd) return std::nullopt;
+    }
+    return match->songTime();
 }
 
 void InputController::ClearAndResetTimeNode() {

@@ -50,6 +50,7 @@ void AudioController::StartPlay() {
     music->Stop();
     if (voice) voice->Stop();
     match->SetSongTime(0);
+    StopSongClockReading();
     music->Play();
     if (voice && voice->clip) voice->Play();
     RestartSongClock();
@@ -59,6 +60,7 @@ void AudioController::OnGamePause() {
     if (music) music->Pause();
     if (voice) voice->Pause();
     StopRoutine(_corouSongTime);
+    StopSongClockReading();
 }
 
 void AudioController::OnGameResume() {
@@ -77,6 +79,7 @@ void AudioController::OnGameEnd() {
         voice->clip = nullptr;
     }
     StopRoutine(_corouSongTime);
+    StopSongClockReading();
 }
 
 void AudioController::RestartSongClock() {
@@ -95,11 +98,26 @@ Routine AudioController::UpdateSongTime() {
         const float position = music->time();
         const float length = music->clip ? static_cast<float>(music->clip->Length()) : 0.0f;
         if (!(position < length - kEndMargin)) break;
-        match->SetSongTime(music->time());
+        PublishSongTime(music->time());
         co_await NextFrame{};
     }
     // Reaches OnGameEnd of this component, which stops and clears both tracks.
     match->gameState->SetState(GameState::SongEnd);
+}
+
+void AudioController::PublishSongTime(float position) {
+    if (!match->options.judgeAtEventTime) {
+        match->SetSongTime(position);
+        return;
+    }
+    AudioSystem& audio = GetEngine().GetAudio();
+    const bool running = music->isPlaying() && !audio.IsPaused();
+    match->SetSongClock({position, audio.ReadingTime(), running ? music->Speed() : 0.0});
+    if (position > match->songTime()) match->SetSongTime(position);
+}
+
+void AudioController::StopSongClockReading() {
+    if (match && match->options.judgeAtEventTime) match->SetSongClock({});
 }
 
 void AudioController::OnNoteInputAccuracy() {
@@ -118,6 +136,7 @@ void AudioController::OnApplicationFocus(bool hasFocus) {
         if (music) music->Pause();
         if (voice) voice->Pause();
         time.timeScale = 0.0;
+        StopSongClockReading();
         return;
     }
     // A match the player paused stays paused: its tracks wait for Resume, like its clock.
