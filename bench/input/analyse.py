@@ -7,9 +7,12 @@ game's own song clock: interpolated between the readings of the two frames aroun
 one is the song time the game judged the press at. Also the stamp's error: the press's event time as
 the game stamped it, less its true clock time.
 
-Usage: analyse.py TRACE SENT LABEL [--at before|middle|after]
+Usage: analyse.py TRACE SENT LABEL [--at before|middle|after] [--prompt MS]
 Prints one tab-separated row: label, presses, mean, p95 and max of |judged - true| and the signed
-mean (ms), then the same of the stamp's error.
+mean (ms), then the same of the stamp's error, then the mean time the sender's XSync took. With
+--prompt only the presses whose XSync came back within MS are counted: Xvfb takes a fake event
+only between its own requests, so while it is busy drawing the game's frame a press waits there,
+and the server stamps it late (as it would a real key it read late).
 """
 import argparse
 import bisect
@@ -31,6 +34,7 @@ def main():
     parser.add_argument("sent")
     parser.add_argument("label")
     parser.add_argument("--at", choices=["before", "middle", "after"], default="before")
+    parser.add_argument("--prompt", type=float, default=None)
     args = parser.parse_args()
 
     clocks, presses = [], []
@@ -68,7 +72,7 @@ def main():
             print("analyse: the presses and the judgements do not pair up", file=sys.stderr)
             sys.exit(1)
         true = song_at(t)
-        if true is None:
+        if true is None or (args.prompt is not None and width * 1000.0 > args.prompt):
             continue
         errors.append((judged - true) * 1000.0)
         if not math.isnan(event):

@@ -10,7 +10,8 @@
 #   event-frame   judge.atEventTime, SDL's timestamps, pumped once a frame
 #
 # Usage: bench/input/run.sh [BUILD_DIR]   (environment: DISPLAY_NUMBER=59, SONG=Hexline,
-#        DIFFICULTY=normal, MODES="rule event event-sdl event-frame", OUT=a fresh temporary folder)
+#        DIFFICULTY=normal, MODES="rule event event-sdl event-frame", WIDTH=1280, HEIGHT=720,
+#        OUT=a fresh temporary folder)
 # Prints a table: presses, mean/p95/max of |judged - true| and the signed mean in ms, then the same
 # of the event's stamp against the press's clock time (judged at the frame, the stamp is unused).
 set -euo pipefail
@@ -69,7 +70,7 @@ for mode in $modes; do
     *) echo "run.sh: unknown mode $mode" >&2; exit 2 ;;
   esac
   env "${env_args[@]}" BOPPER_TIMING_TRACE="$data/trace.tsv" "$bopper" play --song "$song" --difficulty "$difficulty" \
-    --data-dir "$data/data" --set isFirstLaunch=0 "${set_args[@]}" >"$data/game.log" 2>&1 &
+    --data-dir "$data/data" --width "${WIDTH:-1280}" --height "${HEIGHT:-720}" "${set_args[@]}" >"$data/game.log" 2>&1 &
   game=$!
   started+=($game)
   python3 "$here/xtest_press.py" "$chart" "$data/trace.tsv" "$data/sent.tsv" --display "$DISPLAY" &
@@ -81,5 +82,6 @@ for mode in $modes; do
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   python3 "$here/analyse.py" "$data/trace.tsv" "$data/sent.tsv" "$mode"
+  python3 "$here/analyse.py" "$data/trace.tsv" "$data/sent.tsv" "$mode (prompt)" --prompt 1
 done
 echo "(traces in $out)" >&2

@@ -233,7 +233,13 @@ void SdlPlatform::SetTextInput(bool wanted) {
     if (_input) _input->SetTextInput(wanted);
 }
 
-void SdlPlatform::Present() { SDL_RenderPresent(_renderer); }
+void SdlPlatform::Present() {
+    // Drawing and presenting take most of a busy frame: events that come meanwhile are taken (and
+    // stamped by SDL) on either side of the present, not only at the next frame's poll.
+    if (_pumpWhileWaiting) SDL_PumpEvents();
+    SDL_RenderPresent(_renderer);
+    if (_pumpWhileWaiting) SDL_PumpEvents();
+}
 
 void SdlPlatform::OpenURL(std::string_view url) {
     // SDL hands the address to the system's opener as one argument, with no shell between; only a
