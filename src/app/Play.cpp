@@ -11,6 +11,7 @@
 #include "app/SongCatalogue.h"
 #include "app/SongCheck.h"
 #include "app/StartUpRun.h"
+#include "app/TimingTrace.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -259,6 +260,7 @@ int Play(const PlayOptions& options) {
     RegisterGamePlayScene(engine.GetSceneManager(), content.Scene());
 
     MatchDataAsset& match = content.match;
+    const TimingTrace trace(engine, match);
     std::optional<GameState> result;
     bool started = false;
     double nextProgress = kProgressEvery;

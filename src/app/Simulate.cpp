@@ -24,6 +24,7 @@
 #include "match/ChartLibrary.h"
 #include "match/ChartLimits.h"
 #include "match/GameController.h"
+#include "match/PlayerOptions.h"
 #include "menus/DevTool.h"
 #include "menus/GlobalDataManager.h"
 #include "menus/MatchResults.h"
@@ -56,22 +57,25 @@ int BadInput(const std::string& line) {
     return 2;
 }
 
-// The headless platform, plus the scripted presses: an event at time t goes in with the input
-// of the frame after the first frame whose music, as the player hears it, reached t. The times are
-// the music's: with an audio offset the song time lags the music by it, so a press goes in once
-// the song time plus the offset reaches its time.
+// The headless platform, plus the scripted presses, whose times are the music's as the player hears
+// it: with an audio offset the song time lags the music by it. By the game's rule an event at time t
+// goes in with the input of the frame after the first frame whose music reached t. With
+// judge.atEventTime it arrives as it would on a real machine: in the input phase of the first frame
+// whose music reaches t (before that frame publishes its song time), stamped with the virtual-clock
+// time at which the song clock's last reading puts it.
 class SimulationPlatform final : public IPlatform {
 public:
-    SimulationPlatform(int fps, std::vector<InputEvent> events) : _inner(fps), _events(std::move(events)) {}
+    SimulationPlatform(int fps, std::vector<InputEvent> events, const MatchDataAsset* atEventTime)
+        : _inner(fps), _events(std::move(events)), _atEventTime(atEventTime) {}
 
     const IClock& Clock() const override { return _inner.Clock(); }
     void BeginFrame(int targetFrameRate) override { _inner.BeginFrame(targetFrameRate); }
     void PollEvents(PlatformEvents& events) override {
         _inner.PollEvents(events);
-        // Compared in the song time's own single precision: a press written at a frame's song
-        // time has been reached by that frame.
-        while (_published && _next < _events.size() && static_cast<float>(_events[_next].time) <= HeardMusic())
-            Deliver(_events[_next++]);
+        while (_published && _next < _events.size() && IsDue(_events[_next])) {
+            const InputEvent& e = _events[_next++];
+            Deliver(e, StampOf(e));
+        }
     }
     void Present() override { _inner.Present(); }
     void OpenURL(std::string_view url) override { _inner.OpenURL(url); }
@@ -88,12 +92,29 @@ private:
     float HeardMusic() const {
         return _audioOffset == 0.0 ? *_published : static_cast<float>(*_published + _audioOffset);
     }
-    static void Deliver(const InputEvent& e) {
+    // The song time at which the player pressed: the press's music time less the offset.
+    double SongTimeOf(const InputEvent& e) const { return e.time - _audioOffset; }
+    // Compared in the song time's own single precision: a press written at a frame's song time
+    // has been reached by that frame.
+    bool IsDue(const InputEvent& e) const {
+        if (!_atEventTime) return static_cast<float>(e.time) <= HeardMusic();
+        const std::optional<double> now = _atEventTime->SongTimeAt(_inner.Clock().Now());
+        return static_cast<float>(SongTimeOf(e)) <= (now ? static_cast<float>(*now) : *_published);
+    }
+    // The virtual-clock time of the event's song time, never after this frame's; none by the rule.
+    double StampOf(const InputEvent& e) const {
+        if (!_atEventTime) return kNoEventTime;
+        const SongClock& clock = _atEventTime->songClock();
+        const double now = _inner.Clock().Now();
+        if (!HasEventTime(clock.clockTime) || !(clock.rate > 0.0)) return now;
+        return std::min(now, clock.clockTime + (SongTimeOf(e) - clock.songTime) / clock.rate);
+    }
+    static void Deliver(const InputEvent& e, double time) {
         GameController* game = GameController::Instance;
         if (!game || e.lane >= static_cast<int>(game->inputButtons.size()) || !game->inputButtons[e.lane]) return;
         if (auto* relay = game->inputButtons[e.lane]->GetSceneObject().GetComponent<PointerHandler>()) {
             if (e.down)
-                relay->PointerDown(0);
+                relay->PointerDown(0, time);
             else
                 relay->PointerUp(0);
         }
@@ -104,6 +125,8 @@ private:
     std::size_t _next = 0;
     std::optional<float> _published;
     double _audioOffset = 0.0;
+    // The match whose song clock times the presses, with judge.atEventTime; null by the rule.
+    const MatchDataAsset* _atEventTime;
 };
 
 // "Sample_normal" -> song "Sample", difficulty "normal"; a stem without a difficulty is the song.
@@ -220,7 +243,8 @@ int Simulate(const SimulateOptions& options) {
     const CrashReport::Scope crashes(dataFolder);
     DevTool::OverrideAutoPlayForThisRun(options.autoplay);
 
-    SimulationPlatform platform(options.fps, std::move(events));
+    if (options.judgeAtEventTime) settings->Override(PlayerOptions::kJudgeAtEventTime, "1");
+    SimulationPlatform platform(options.fps, std::move(events), options.judgeAtEventTime ? &match : nullptr);
     Engine engine(platform);
     engine.GetApplication().persistentDataPath = dataFolder.string();
     engine.GetApplication().temporaryCachePath = dataFolder.string();

@@ -17,6 +17,10 @@ struct SimulateOptions {
     std::optional<std::filesystem::path> inputs;
     bool autoplay = false;
     int fps = 60;                                  // 1 to 1000
+    // judge.atEventTime for this run: each scripted press arrives in the frame whose song time
+    // first reaches it, before that frame publishes, stamped with the virtual-clock time of its
+    // own song time, and is judged there (the judgement's "time" is the press's own).
+    bool judgeAtEventTime = false;
     std::optional<std::filesystem::path> dataDir;  // a fresh temporary folder when absent
     std::filesystem::path assets;                  // the built-in content
     std::filesystem::path generatedAssets;         // the songs generated at build time; may be empty

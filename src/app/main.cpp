@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     simulate->add_flag("--autoplay", sim.autoplay, "The player's arrows play themselves, for this run only");
     simulate->add_option("--fps", sim.fps, "Frames per second of the virtual clock, 1 to 1000")->capture_default_str();
     simulate->add_option("--data-dir", simDataDir, "Data folder (default: a fresh temporary one)");
+    simulate->add_flag("--judge-at-event-time", sim.judgeAtEventTime,
+                       "Judge each press at its own song time, not the frame's (judge.atEventTime for this run)");
 
     // Playing: `bopper play --song NAME`, or `bopper` alone for the Tutorial; the window options
     // apply to both.

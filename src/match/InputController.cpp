@@ -38,8 +38,15 @@ std::int32_t InputController::Points(InputResult result) {
 
 void InputController::OnKeyStatus(int key, bool isDown) {
     if (!isDown || !match || key < 0 || key >= MatchDataAsset::LaneCount) return;
+    float songTime = match->songTime();
+    if (match->options.judgeAtEventTime) {
+        const std::optional<float> at = CatchUpToPress(key);
+        if (!at) return;
+        songTime = *at;
+    }
+    // After catching up: a window that opened by the press's own time has its note waiting.
     if (IsFreeGhostTap(key)) return;
-    const InputResult result = inputs[key].CheckAccuracy(match->songTime(), match->noteInputAccuracy);
+    const InputResult result = inputs[key].CheckAccuracy(songTime, match->noteInputAccuracy);
     // The opponent's lanes are judged for their looks only.
     if (key >= 4 || !match->Value()) return;
     MatchData& values = *match->Value();
@@ -54,6 +61,17 @@ void InputController::OnKeyStatus(int key, bool isDown) {
 
 bool InputController::IsFreeGhostTap(int key) const {
     return match->options.ghostTapping && key < 4 && !inputs[key].HasWaiting();
+}
+
+std::optional<float> InputController::CatchUpToPress(int key) {
+    const KeyInputAsset* lane = match->keyInputs[static_cast<std::size_t>(key)];
+    const std::optional<double> at = lane ? match->SongTimeAt(lane->PressTime()) : std::nullopt;
+    if (at && static_cast<float>(*at) > match->songTime()) {
+        match->SetSongTime(static_cast<float>(*at));
+        const GameState state = match->gameState ? match->gameState->Current() : GameState::Start;
+        if (state == GameState::Die || state == GameState::SongEnd) return std::nullopt;
+    }
+    return match->songTime();
 }
 
 void InputController::ClearAndResetTimeNode() {

@@ -6,6 +6,11 @@
 // press on the player's lanes does nothing at all: no judgement, no score or health change). All
 // eight lanes are judged alike, but only the player's lanes (0 to 3) change score and health,
 // except the hold bonus, which both sides earn.
+// A press is judged at the song time of the frame that handles it. With the player's option
+// judge.atEventTime it is judged at the song time its input event happened, by the song clock's
+// last reading (MatchDataAsset::SongTimeAt): the song time is first moved on to it, so the timeline
+// has fired every node up to it (windows opened, notes expired) before the press is judged. The
+// song time never goes back: an event before the song time already published is judged at that.
 //
 // Holds (set by the scene): the match state (`match`).
 // Subscribes (when created): every lane key -> OnKeyStatus (presses only); game state
@@ -23,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace bopper {
 
@@ -66,6 +72,9 @@ protected:
 private:
     // A press of one of the player's lanes with no note waiting, which ghost tapping lets pass.
     bool IsFreeGhostTap(int key) const;
+    // With judge.atEventTime: moves the song time on to the press's own and gives the song time to
+    // judge it at; none when catching up ended the match (a note that expired meanwhile lost it).
+    std::optional<float> CatchUpToPress(int key);
 };
 
 }  // namespace bopper

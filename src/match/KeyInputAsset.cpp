@@ -9,13 +9,14 @@ const reflect::ClassInfo<KeyInput>& KeyInput::Reflection() {
     return info;
 }
 
-void KeyInputAsset::OnKeyDown() {
+void KeyInputAsset::OnKeyDown(double eventTime) {
     if (!_value) _value = std::make_shared<KeyInput>();
     if (_value->isDown) {
         LogWarning("Already down? " + Name());
         return;
     }
     _value->isDown = true;
+    _pressTime = eventTime;
     FinishEditValueDirectly();
 }
 

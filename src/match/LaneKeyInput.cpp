@@ -27,8 +27,8 @@ bool ValidLane(int lane) { return lane >= 0 && lane < KeyBindings::kLaneCount; }
 
 }  // namespace
 
-void LaneKeyInput::HoldFromScreen(int lane) {
-    if (match && ValidLane(lane)) Hold(lane, kScreenSource);
+void LaneKeyInput::HoldFromScreen(int lane, double time) {
+    if (match && ValidLane(lane)) Hold(lane, kScreenSource, time);
 }
 
 void LaneKeyInput::LetFromScreen(int lane) {
@@ -70,7 +70,7 @@ void LaneKeyInput::OnKey(const KeyEvent& event) {
     const int lane = bindings.LaneOf(event.key);
     if (lane < 0) return;
     if (event.down) {
-        if (TakesPresses(lane)) Hold(lane, SourceOf(event.key));
+        if (TakesPresses(lane)) Hold(lane, SourceOf(event.key), event.time);
     } else {
         Let(lane, SourceOf(event.key));
     }
@@ -85,7 +85,7 @@ void LaneKeyInput::OnControllerButton(const ControllerButtonEvent& event) {
     const int lane = bindings.LaneOf(event.button);
     if (lane < 0) return;
     if (event.down) {
-        if (TakesPresses(lane)) Hold(lane, SourceOf(event));
+        if (TakesPresses(lane)) Hold(lane, SourceOf(event), event.time);
     } else {
         Let(lane, SourceOf(event));
     }
@@ -103,7 +103,7 @@ bool LaneKeyInput::TakesPresses(int lane) const {
     return true;
 }
 
-void LaneKeyInput::Hold(int lane, std::uint32_t source) {
+void LaneKeyInput::Hold(int lane, std::uint32_t source, double time) {
     Lane& l = _lanes[static_cast<std::size_t>(lane)];
     const auto end = l.holders.begin() + l.count;
     if (std::find(l.holders.begin(), end, source) != end || l.count == kMaxHolders) return;
@@ -112,7 +112,7 @@ void LaneKeyInput::Hold(int lane, std::uint32_t source) {
     KeyInputAsset* key = match->keyInputs[static_cast<std::size_t>(lane)];
     // A finger on the lane button may hold it already; then the finger lets it go.
     l.pressed = !key->isDown();
-    if (l.pressed) key->OnKeyDown();
+    if (l.pressed) key->OnKeyDown(time);
 }
 
 void LaneKeyInput::Let(int lane, std::uint32_t source) {

@@ -11,7 +11,8 @@
 // the lane bindings (read from the stored settings when created).
 // Subscribes (when created, until destroyed): the input system's keys and controller buttons; the
 // match scene routes the lane buttons' presses here too.
-// Publishes: presses and releases of the player's lane keys.
+// Publishes: presses and releases of the player's lane keys, each press with the time of the input
+// event that made it (KeyInputAsset::PressTime).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -37,7 +38,8 @@ public:
     // A lane's on-screen button (its pointers, counted by the button) holds the lane like one
     // more key, so a finger and a key on one lane press it once and release it with the last.
     // Taken whenever the button reports it: the button is only pressable while presses count.
-    void HoldFromScreen(int lane);
+    // `time`: when the pointer went down (PointerHandler::DownTime).
+    void HoldFromScreen(int lane, double time = kNoEventTime);
     void LetFromScreen(int lane);
 
     bool IsHeld(int lane) const;
@@ -64,7 +66,7 @@ private:
 
     void OnKey(const KeyEvent& event);
     void OnControllerButton(const ControllerButtonEvent& event);
-    void Hold(int lane, std::uint32_t source);
+    void Hold(int lane, std::uint32_t source, double time);
     void Let(int lane, std::uint32_t source);
     void Release(int lane);
     void ReleaseAll();

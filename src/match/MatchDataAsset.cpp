@@ -23,6 +23,13 @@ void MatchDataAsset::SetSongTime(float time) {
     FinishEditValueDirectly();
 }
 
+std::optional<double> MatchDataAsset::SongTimeAt(double clockTime) const {
+    if (!HasEventTime(clockTime) || !HasEventTime(_songClock.clockTime)) return std::nullopt;
+    const double since = clockTime - _songClock.clockTime;
+    if (since > kMaxClockLead) return std::nullopt;
+    return _songClock.songTime + since * _songClock.rate;
+}
+
 void MatchDataAsset::SetScore(std::int32_t value) {
     if (!_value) return;
     _value->score = value;
@@ -41,6 +48,7 @@ void MatchDataAsset::ResetMatch(bool dispatchEvent) {
     _value->score = 0;
     _value->health = 1;
     _value->songTime = 0;
+    _songClock = {};
     if (dispatchEvent) FinishEditValueDirectly();
 }
 

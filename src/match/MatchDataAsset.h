@@ -1,9 +1,10 @@
 // MatchDataAsset: the shared state of a match. It holds the running values (score,
-// health, song time) and points to the other shared assets of the match: the chart,
+// health, song time, the song clock's reading) and points to the other shared assets of the match: the chart,
 // the game state, the stage, the tempo, the eight lane keys and the two match events.
 // Components subscribe to these when created and never call each other.
 #pragma once
 
+#include "engine/input/InputEvents.h"
 #include "match/BPMInfoAsset.h"
 #include "match/GameStateAsset.h"
 #include "match/KeyInputAsset.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace bopper {
 
@@ -26,6 +28,15 @@ struct MatchData {
     float songTime = 0;      // seconds: the music's position, published every frame
 
     static const reflect::ClassInfo<MatchData>& Reflection();
+};
+
+// A reading of the song clock: the song time it gave, when it was taken (seconds on the clock the
+// platform stamps input events with) and how many song seconds pass in one second of that clock
+// (the practice rate; 0 while the music stands). No reading has no clock time (NaN).
+struct SongClock {
+    double songTime = 0.0;
+    double clockTime = kNoEventTime;
+    double rate = 0.0;
 };
 
 class MatchDataAsset : public ember::va2::VClassAssetT<MatchData> {
@@ -49,6 +60,17 @@ public:
     float songTime() const { return _value ? _value->songTime : 0.0f; }
     // Writes the song time and notifies; song-time listeners hear only a real change.
     void SetSongTime(float time);
+
+    // The frame's song clock, published with the song time while presses are judged at their
+    // event's time (options.judgeAtEventTime); no reading otherwise, before the song's first frame
+    // and while the clock stands (paused, the focus lost, the song over).
+    const SongClock& songClock() const { return _songClock; }
+    void SetSongClock(const SongClock& clock) { _songClock = clock; }
+    // A clock time further than this past the reading is not believed (a stamp from another clock).
+    static constexpr double kMaxClockLead = 1.0;
+    // The song time at `clockTime` by the reading: its song time moved on at its rate. None without
+    // a reading, for an event without a time, or past kMaxClockLead after the reading.
+    std::optional<double> SongTimeAt(double clockTime) const;
     std::int32_t score() const { return _value ? _value->score : 0; }
     void SetScore(std::int32_t value);
     float health() const { return _value ? _value->health : 0.0f; }
@@ -56,7 +78,7 @@ public:
     // so the Die reactions run before the health listeners hear of it.
     void SetHealth(float value);
 
-    // Score 0, health 1, song time 0; notifies only if `dispatchEvent`.
+    // Score 0, health 1, song time 0, no song clock reading; notifies only if `dispatchEvent`.
     void ResetMatch(bool dispatchEvent);
 
     // `callback` hears every change of the song time.
@@ -71,6 +93,8 @@ public:
 
 private:
     ember::va2::VAsset* SongTimeChild();
+
+    SongClock _songClock;
 };
 
 }  // namespace bopper

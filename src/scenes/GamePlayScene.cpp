@@ -640,7 +640,8 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     for (int lane = 0; lane < 4; ++lane) {
         auto* relay = hud.laneButtons[lane]->GetSceneObject().GetComponent<PointerHandler>();
         relay->onPointerDown.Add(Delegate<void(int)>::FromCallable(
-            &laneKeys, &relay->onPointerDown, [&laneKeys, lane](int) { laneKeys.HoldFromScreen(lane); }, laneKeys.Token()));
+            &laneKeys, &relay->onPointerDown, [&laneKeys, relay, lane](int) { laneKeys.HoldFromScreen(lane, relay->DownTime()); },
+            laneKeys.Token()));
         relay->onPointerUp.Add(Delegate<void(int)>::FromCallable(
             &laneKeys, &relay->onPointerUp, [&laneKeys, lane](int) { laneKeys.LetFromScreen(lane); }, laneKeys.Token()));
     }

@@ -52,6 +52,7 @@ void AudioController::StartPlay() {
     music->Stop();
     if (voice) voice->Stop();
     match->SetSongTime(0);
+    StopSongClockReading();
     music->Play();
     if (voice && voice->clip) voice->Play();
     RestartSongClock();
@@ -61,6 +62,7 @@ void AudioController::OnGamePause() {
     if (music) music->Pause();
     if (voice) voice->Pause();
     StopRoutine(_corouSongTime);
+    StopSongClockReading();
 }
 
 void AudioController::OnGameResume() {
@@ -79,6 +81,7 @@ void AudioController::OnGameEnd() {
         voice->clip = nullptr;
     }
     StopRoutine(_corouSongTime);
+    StopSongClockReading();
 }
 
 void AudioController::RestartSongClock() {
@@ -97,7 +100,7 @@ Routine AudioController::UpdateSongTime() {
         const float position = music->time();
         const float length = music->clip ? static_cast<float>(music->clip->Length()) : 0.0f;
         if (!(position < length - kEndMargin)) break;
-        match->SetSongTime(SongTimeAt(position, match->options.AudioOffsetSeconds(), match->songTime()));
+        PublishSongTime(position);
         co_await NextFrame{};
     }
     // Reaches OnGameEnd of this component, which stops and clears both tracks.
@@ -108,6 +111,21 @@ float AudioController::SongTimeAt(float position, double offsetSeconds, float pu
     // Without an offset the position is published as it is read, to the last bit.
     const float heard = offsetSeconds == 0.0 ? position : static_cast<float>(position - offsetSeconds);
     return std::max(heard, published);
+}
+
+void AudioController::PublishSongTime(float position) {
+    const double offset = match->options.AudioOffsetSeconds();
+    if (match->options.judgeAtEventTime) {
+        // The reading as it was taken (less the offset), so that a press maps onto the clock exactly.
+        AudioSystem& audio = GetEngine().GetAudio();
+        const bool running = music->isPlaying() && !audio.IsPaused();
+        match->SetSongClock({position - offset, audio.ReadingTime(), running ? music->Speed() : 0.0});
+    }
+    match->SetSongTime(SongTimeAt(position, offset, match->songTime()));
+}
+
+void AudioController::StopSongClockReading() {
+    if (match && match->options.judgeAtEventTime) match->SetSongClock({});
 }
 
 void AudioController::OnNoteInputAccuracy() {
@@ -126,6 +144,7 @@ void AudioController::OnApplicationFocus(bool hasFocus) {
         if (music) music->Pause();
         if (voice) voice->Pause();
         time.timeScale = 0.0;
+        StopSongClockReading();
         return;
     }
     // A match the player paused stays paused: its tracks wait for Resume, like its clock.

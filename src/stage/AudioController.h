@@ -26,6 +26,11 @@
 // -> OnNoteInputAccuracy; the match's playerTurn -> OnChangePlayer; the application's focus.
 // Create the match timeline (BopperTimeMachine) before this component: both react to Start, and
 // the timeline must be sorted and playing before the first song time is published.
+// With the player's option judge.atEventTime it also publishes the song clock's reading with the
+// song time (the clock time of the frame's audio reading and the music's speed), so the judge can
+// put a press on the song at its event's own time; then a song time the judge has already moved
+// past is not published again (the song time never goes back), and the clock has no reading while
+// it stands.
 // Publishes: the match's song time (every frame while playing); game state SongEnd.
 #pragma once
 
@@ -76,6 +81,10 @@ protected:
 
 private:
     void RestartSongClock();
+    // The frame's song time, `position` of the music, and with judge.atEventTime its clock reading.
+    void PublishSongTime(float position);
+    // With judge.atEventTime: the song clock stands (no reading) until the next publish.
+    void StopSongClockReading();
 
     RoutineHandle _corouSongTime;
 };

@@ -512,5 +512,47 @@ TEST(Simulate, TheAudioOffsetShiftsTheJudgementAgainstTheMusic) {
     }
 }
 
+TEST(Simulate, JudgedAtEventTimeEveryPressKeepsItsOwnOffsetAtAnyFrameRate) {
+    // event_time_normal.json: notes 503 ms apart from 1 s, cycling through the lanes, each pressed
+    // this far from its hit time. By the game's rule the frame rounds each press up to the song
+    // time of the frame after it (at 30 fps up to 67 ms); judged at its event's time, the press
+    // keeps its own offset, and so its grade.
+    const struct {
+        int offsetMs;
+        const char* grade;
+    } presses[] = {{-160, "Shit"}, {-145, "Bad"}, {-100, "Good"}, {-40, "Good"}, {-20, "Sick"},
+                   {-5, "Sick"},   {0, "Sick"},    {5, "Sick"},     {20, "Sick"},  {40, "Good"},
+                   {100, "Good"},  {145, "Bad"},   {160, "Shit"}};
+    TemporaryFolder folder("simulate-event-time");
+    ASSERT_TRUE(folder.IsValid());
+    std::ostringstream inputs;
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        const double press = (1000.0 + 503.0 * static_cast<double>(i) + presses[i].offsetMs) / 1000.0;
+        inputs << press << '\t' << i % 4 << "\tdown\n" << press + 0.03 << '\t' << i % 4 << "\tup\n";
+    }
+    const fs::path inputsFile = folder.Path() / "inputs.txt";
+    std::ofstream(inputsFile) << inputs.str();
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE("fps " + std::to_string(fps));
+        SimulateOptions options = ChartOptions("event_time_normal.json");
+        options.inputs = inputsFile;
+        options.fps = fps;
+        options.judgeAtEventTime = true;
+        const SimulateRun run = Simulated(options);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const nlohmann::json& judgements = run.result["judgements"];
+        ASSERT_EQ(judgements.size(), std::size(presses)) << judgements.dump();
+        for (std::size_t i = 0; i < std::size(presses); ++i) {
+            const nlohmann::json& j = judgements[i];
+            SCOPED_TRACE(j.dump());
+            EXPECT_EQ(j["lane"], static_cast<int>(i % 4));
+            EXPECT_EQ(j["result"], presses[i].grade);
+            ASSERT_TRUE(j["strumTime"].is_number());
+            const double judgedMs = j["time"].get<double>() * 1000.0 - j["strumTime"].get<double>();
+            EXPECT_NEAR(judgedMs, presses[i].offsetMs, 1.0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bopper

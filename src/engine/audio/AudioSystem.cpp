@@ -88,11 +88,17 @@ double AudioSystem::DeviceTicks() {
     const Time& time = _engine.GetTime();
     if (time.frameCount != _clockFrame) {
         const double ticks = _device->PlayedTicks(time);
+        _readingTime = _device->ReadingTime();
         // The clock never runs backwards; a bad reading counts as no time passing.
         if (_clockFrame < 0 || ticks > _deviceTicks) _deviceTicks = ticks;
         _clockFrame = time.frameCount;
     }
     return _deviceTicks;
+}
+
+double AudioSystem::ReadingTime() {
+    DeviceTicks();
+    return _readingTime;
 }
 
 double AudioSystem::Now() { return (_paused ? _pauseBegan : DeviceTicks()) - _pausedTicks; }

@@ -67,6 +67,10 @@ public:
     // global pause. Constant within a frame, frozen during the pause.
     double Now();
     double TickRate() const { return _tickRate; }
+    // When the frame's reading of the device was taken (made now if it was not yet), on the clock
+    // the platform stamps input events with (IAudioDevice::ReadingTime); NaN when the device
+    // cannot tell.
+    double ReadingTime();
 
     // Mixes `stream` into the output on `bus` from the next hand-over; added twice, it keeps the
     // first bus. RemoveStream returns once the stream is no longer pulled.
@@ -105,6 +109,7 @@ private:
     std::vector<StreamEntry> _streams;
     std::int64_t _clockFrame = -1;
     double _deviceTicks = 0.0;
+    double _readingTime = 0.0;
     bool _paused = false;
     std::array<float, kAudioBusCount> _busVolumes{1.0f, 1.0f, 1.0f};
     double _pauseBegan = 0.0;  // device ticks

@@ -3,6 +3,8 @@
 // played, so the song clock of a match is the sound the player hears.
 #pragma once
 
+#include <limits>
+
 namespace bopper {
 
 class AudioMixer;
@@ -25,6 +27,10 @@ public:
     // reports the samples played less its output latency, interpolated since its last callback
     // with a high-resolution clock.
     virtual double PlayedTicks(const Time& time) = 0;
+    // When the last PlayedTicks was measured, in seconds on the clock the platform stamps input
+    // events with, so that a press between two frames can be put on the song; NaN when the device
+    // cannot tell (presses are then judged at the frame's song time).
+    virtual double ReadingTime() const { return std::numeric_limits<double>::quiet_NaN(); }
 
     // The mixer to pull sound from (nullptr: none). A device with an output thread calls
     // AudioMixer::Mix from that thread; the mixer guards its state for it.

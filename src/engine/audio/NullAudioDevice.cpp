@@ -23,6 +23,9 @@ NullAudioDevice::NullAudioDevice(int fps, int frequency, int channels)
       _frequency(Checked(frequency, "frequency", 44100)),
       _channels(Checked(channels, "channel count", 2)) {}
 
-double NullAudioDevice::PlayedTicks(const Time& time) { return static_cast<double>(time.frameCount); }
+double NullAudioDevice::PlayedTicks(const Time& time) {
+    _readingTime = static_cast<double>(time.frameCount) / static_cast<double>(_fps);
+    return static_cast<double>(time.frameCount);
+}
 
 }  // namespace bopper

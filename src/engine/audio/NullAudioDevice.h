@@ -17,6 +17,8 @@ public:
     double TickRate() const override { return _fps; }
     // The engine's frame count.
     double PlayedTicks(const Time& time) override;
+    // Frame n's reading is at n / fps seconds: the headless platform's virtual clock of that frame.
+    double ReadingTime() const override { return _readingTime; }
     // Kept for whoever renders the output offline; the device itself never pulls.
     void Attach(AudioMixer* mixer) override { _mixer = mixer; }
     AudioMixer* Attached() const { return _mixer; }
@@ -28,6 +30,7 @@ private:
     int _frequency;
     int _channels;
     AudioMixer* _mixer = nullptr;
+    double _readingTime = 0.0;
 };
 
 }  // namespace bopper

@@ -99,7 +99,10 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-double SdlAudioDevice::PlayedTicks(const Time& /*time*/) { return _clock->Heard(Now()); }
+double SdlAudioDevice::PlayedTicks(const Time& /*time*/) {
+    _readingTime = Now();
+    return _clock->Heard(_readingTime);
+}
 
 void SdlAudioDevice::Attach(AudioMixer* mixer) {
     if (mixer && (mixer->Frequency() != _frequency || mixer->Channels() != _channels)) {

@@ -54,6 +54,8 @@ public:
     // The clock's estimate of the frames heard now, on the clock the callbacks are timed with (the
     // frame's times come from another clock).
     double PlayedTicks(const Time& time) override;
+    // The Now() that PlayedTicks asked its clock with.
+    double ReadingTime() const override { return _readingTime; }
     // Takes effect before it returns (SDL's device lock excludes a running callback); nullptr is
     // silence. A mixer of another frequency or channel count is refused with an error: silence too.
     void Attach(AudioMixer* mixer) override;
@@ -77,6 +79,7 @@ private:
     int _channels = 2;
     int _bufferFrames = 512;
     double _latency = 0.0;
+    double _readingTime = 0.0;  // game thread's
     std::unique_ptr<DeviceClock> _clock;
     // Touched by the output thread under SDL's device lock, and by Attach under it.
     AudioMixer* _mixer = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/render/Vector2.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,17 @@ std::optional<Key> KeyFromName(std::string_view name);
 std::string_view ControllerButtonName(ControllerButton button);
 std::optional<ControllerButton> ControllerButtonFromName(std::string_view name);
 
+// When an input event happened: seconds on the platform's event clock, the clock its audio device
+// times its readings with (IAudioDevice::ReadingTime), so that a press can be put on the song
+// (SDL's performance counter in a window, the virtual clock headless). kNoEventTime when nobody
+// knows, as for the releases the engine makes itself when the focus goes.
+inline constexpr double kNoEventTime = std::numeric_limits<double>::quiet_NaN();
+// NaN and the infinities are no time.
+constexpr bool HasEventTime(double time) {
+    return time == time && time != std::numeric_limits<double>::infinity() &&
+           time != -std::numeric_limits<double>::infinity();
+}
+
 // Bits of KeyEvent::modifiers.
 namespace KeyModifier {
 inline constexpr std::uint8_t kShift = 1, kControl = 2, kAlt = 4, kSuper = 8;
@@ -57,6 +69,7 @@ struct KeyEvent {
     // A key held long enough to repeat; the first press has it false.
     bool repeat = false;
     std::uint8_t modifiers = 0;
+    double time = kNoEventTime;
 };
 
 // The mouse is pointer 0 (its left button); fingers are 1 and up, each its own pointer for as
@@ -77,6 +90,7 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
     // Screen pixels from the top-left corner, y downwards, as windows report them.
     Vector2 position;
+    double time = kNoEventTime;
 };
 
 struct WheelEvent {
@@ -90,6 +104,7 @@ struct ControllerButtonEvent {
     int controllerId = 0;
     ControllerButton button = ControllerButton::None;
     bool down = false;
+    double time = kNoEventTime;
 };
 
 }  // namespace bopper

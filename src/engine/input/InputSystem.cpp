@@ -374,7 +374,7 @@ void InputSystem::PointerDown(const PointerEvent& event) {
     if (handler && handler->IsActiveAndEnabled()) {
         press->handler = handler;
         press->handlerAlive = handler->Token();
-        handler->PointerDown(event.pointerId);
+        handler->PointerDown(event.pointerId, event.time);
     }
 }
 

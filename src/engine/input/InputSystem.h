@@ -22,7 +22,8 @@
 // Losing the application's focus lets go of everything: held keys and controller buttons publish
 // their release, pointers are taken away without a click.
 // Publishes: onKey (every key event, repeats flagged), onControllerButton, onControllerAdded,
-// onControllerRemoved.
+// onControllerRemoved. Each event keeps the time the platform stamped it with (a pointer's reaches
+// the PointerHandler it presses); the releases it makes itself have none.
 // Steady state allocates nothing per event.
 #pragma once
 

@@ -154,7 +154,7 @@ void SdlInput::SetWindowSize(int width, int height) {
     _sizePending = true;
 }
 
-void SdlInput::Translate(const SDL_Event& event, PlatformEvents& events) {
+void SdlInput::Translate(const SDL_Event& event, PlatformEvents& events, double time) {
     if (_sizePending) {
         _sizePending = false;
         events.OnScreenResized(_window);
@@ -164,7 +164,8 @@ void SdlInput::Translate(const SDL_Event& event, PlatformEvents& events) {
         case SDL_KEYUP: {
             const Key key = KeyOf(event.key.keysym.scancode);
             if (key == Key::None) return;
-            events.OnKey({key, event.type == SDL_KEYDOWN, event.key.repeat != 0, ModifiersOf(event.key.keysym.mod)});
+            events.OnKey(
+                {key, event.type == SDL_KEYDOWN, event.key.repeat != 0, ModifiersOf(event.key.keysym.mod), time});
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -173,13 +174,14 @@ void SdlInput::Translate(const SDL_Event& event, PlatformEvents& events) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
             _mouse = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            events.OnPointer({kMousePointerId, down ? PointerPhase::Down : PointerPhase::Up, _mouse});
+            events.OnPointer({kMousePointerId, down ? PointerPhase::Down : PointerPhase::Up, _mouse, time});
             return;
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             _mouse = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
-            if (event.motion.state & SDL_BUTTON_LMASK) events.OnPointer({kMousePointerId, PointerPhase::Move, _mouse});
+            if (event.motion.state & SDL_BUTTON_LMASK)
+                events.OnPointer({kMousePointerId, PointerPhase::Move, _mouse, time});
             return;
         }
         case SDL_MOUSEWHEEL: {
@@ -202,7 +204,7 @@ void SdlInput::Translate(const SDL_Event& event, PlatformEvents& events) {
                                        : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                                     : PointerPhase::Move;
             if (phase == PointerPhase::Up) _fingers[static_cast<std::size_t>(id - kFirstFingerId)].down = false;
-            events.OnPointer({id, phase, {event.tfinger.x * _window.x, event.tfinger.y * _window.y}});
+            events.OnPointer({id, phase, {event.tfinger.x * _window.x, event.tfinger.y * _window.y}, time});
             return;
         }
         case SDL_TEXTINPUT: events.OnTextInput(std::string_view(event.text.text)); return;
@@ -214,7 +216,7 @@ void SdlInput::Translate(const SDL_Event& event, PlatformEvents& events) {
             if (button == ControllerButton::None) return;
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             if (down) _lastUsed = event.cbutton.which;
-            events.OnControllerButton({event.cbutton.which, button, down});
+            events.OnControllerButton({event.cbutton.which, button, down, time});
             return;
         }
         default: return;

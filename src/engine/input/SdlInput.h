@@ -12,6 +12,7 @@
 // stronger) when it can rumble; until a controller is used, nothing rumbles.
 #pragma once
 
+#include "engine/input/InputEvents.h"
 #include "engine/render/Vector2.h"
 
 #include <array>
@@ -40,8 +41,9 @@ public:
     // The window's size in the units of SDL's mouse positions. Reported (OnScreenResized) before the
     // next event translated; fingers are scaled by it.
     void SetWindowSize(int width, int height);
-    // Events it does not know are left alone.
-    void Translate(const SDL_Event& event, PlatformEvents& events);
+    // Events it does not know are left alone. `time`: when the event happened (InputEvents.h),
+    // carried by the key, pointer and controller events it becomes.
+    void Translate(const SDL_Event& event, PlatformEvents& events, double time = kNoEventTime);
     // Starts or stops SDL's text input (the on-screen keyboard on phones) when it changes: the
     // platform passes InputSystem::WantsTextInput() once a frame.
     void SetTextInput(bool wanted);

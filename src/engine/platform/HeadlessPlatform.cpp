@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <string>
 
 namespace bopper {
@@ -27,19 +28,21 @@ void HeadlessPlatform::PollEvents(PlatformEvents& events) {
     // Events queued by the listeners below wait for the next frame.
     _delivering.swap(_queued);
     _deliveringText.swap(_queuedText);
+    const double now = _clock.Now();
     for (const Event& e : _delivering) {
+        const double time = HasEventTime(e.time) ? std::min(e.time, now) : now;
         switch (e.kind) {
             case EventKind::Quit: events.OnQuitRequested(); break;
             case EventKind::Focus: events.OnFocusChanged(e.value); break;
             case EventKind::Pause: events.OnPauseChanged(e.value); break;
             case EventKind::ScreenSize: events.OnScreenResized(e.position); break;
-            case EventKind::Key: events.OnKey({e.key, e.value, e.repeat, e.modifiers}); break;
-            case EventKind::Pointer: events.OnPointer({e.id, e.phase, e.position}); break;
+            case EventKind::Key: events.OnKey({e.key, e.value, e.repeat, e.modifiers, time}); break;
+            case EventKind::Pointer: events.OnPointer({e.id, e.phase, e.position, time}); break;
             case EventKind::Wheel: events.OnWheel({e.position, e.delta}); break;
             case EventKind::Text:
                 events.OnTextInput(std::string_view(_deliveringText).substr(e.textBegin, e.textLength));
                 break;
-            case EventKind::ControllerButton: events.OnControllerButton({e.id, e.button, e.value}); break;
+            case EventKind::ControllerButton: events.OnControllerButton({e.id, e.button, e.value, time}); break;
             case EventKind::ControllerAdded: events.OnControllerAdded(e.id); break;
             case EventKind::ControllerRemoved: events.OnControllerRemoved(e.id); break;
         }
@@ -96,6 +99,21 @@ void HeadlessPlatform::QueueControllerButton(int controllerId, ControllerButton 
     e.id = controllerId;
     e.button = button;
     _queued.push_back(e);
+}
+
+void HeadlessPlatform::QueueKeyAt(double time, Key key, bool down) {
+    QueueKey(key, down);
+    _queued.back().time = time;
+}
+
+void HeadlessPlatform::QueuePointerAt(double time, int pointerId, PointerPhase phase, Vector2 position) {
+    QueuePointer(pointerId, phase, position);
+    _queued.back().time = time;
+}
+
+void HeadlessPlatform::QueueControllerButtonAt(double time, int controllerId, ControllerButton button, bool down) {
+    QueueControllerButton(controllerId, button, down);
+    _queued.back().time = time;
 }
 
 void HeadlessPlatform::QueueControllerAdded(int controllerId) {

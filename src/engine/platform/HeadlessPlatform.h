@@ -1,6 +1,8 @@
 // HeadlessPlatform: runs the game without a window on a virtual clock that moves exactly one
 // frame per frame, with quit, focus, pause and input events scripted by the caller, and a null
-// audio device whose clock counts those frames at the same rate.
+// audio device whose clock counts those frames at the same rate. The virtual clock is its event
+// clock: an input event is stamped with the time scripted for it, or else with the clock's time
+// of the frame that delivers it (and never later than that: nothing arrives before it happened).
 #pragma once
 
 #include "engine/audio/NullAudioDevice.h"
@@ -43,6 +45,10 @@ public:
     void QueueWheel(Vector2 position, Vector2 delta);
     void QueueText(std::string_view utf8);
     void QueueControllerButton(int controllerId, ControllerButton button, bool down);
+    // The same, happened at `time` on the virtual clock (a press between two frames).
+    void QueueKeyAt(double time, Key key, bool down);
+    void QueuePointerAt(double time, int pointerId, PointerPhase phase, Vector2 position);
+    void QueueControllerButtonAt(double time, int controllerId, ControllerButton button, bool down);
     void QueueControllerAdded(int controllerId);
     void QueueControllerRemoved(int controllerId);
 
@@ -67,6 +73,7 @@ private:
         bool repeat = false;
         std::uint8_t modifiers = 0;
         Vector2 position{}, delta{};
+        double time = kNoEventTime;
         // Text lies in the queue's text buffer.
         std::size_t textBegin = 0, textLength = 0;
     };

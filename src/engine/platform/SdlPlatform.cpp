@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/SdlEventTimes.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/time/Time.h"
@@ -18,15 +19,30 @@
 namespace bopper {
 namespace {
 
-// Without a sound card the song clock still follows real time: silence, a millisecond a tick.
+// Without a sound card the song clock still follows real time: silence, a millisecond a tick. Its
+// reading is the frame's time, taken as the frame's wait ended (`frameBegan`, on the event clock).
 class SilentRealTimeDevice final : public IAudioDevice {
 public:
+    explicit SilentRealTimeDevice(const double& frameBegan) : _frameBegan(frameBegan) {}
     int Frequency() const override { return 44100; }
     int Channels() const override { return 2; }
     double TickRate() const override { return 1000.0; }
-    double PlayedTicks(const Time& time) override { return time.realtimeSinceStartup * 1000.0; }
+    double PlayedTicks(const Time& time) override {
+        _reading = _frameBegan;
+        return time.realtimeSinceStartup * 1000.0;
+    }
+    double ReadingTime() const override { return _reading; }
     void Attach(AudioMixer*) override {}
+
+private:
+    const double& _frameBegan;
+    double _reading = 0.0;
 };
+
+bool EnvironmentSays(const char* name, const char* value) {
+    const char* set = std::getenv(name);
+    return set && std::string(set) == value;
+}
 
 }  // namespace
 
@@ -59,6 +75,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
     }
     SDL_SetWindowMinimumSize(platform->_window, 320, 180);
     platform->_input = std::make_unique<SdlInput>();
+    platform->_eventTimes = std::make_unique<SdlEventTimes>(EnvironmentSays("BOPPER_INPUT_TIMES", "sdl")
+                                                                ? SdlEventTimes::Source::Sdl
+                                                                : SdlEventTimes::Source::Server);
+    platform->_pumpWhileWaiting = !EnvironmentSays("BOPPER_INPUT_PUMP", "frame");
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(platform->_window, &windowWidth, &windowHeight);
     platform->_input->SetWindowSize(windowWidth, windowHeight);
@@ -88,13 +108,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
     }
     if (!platform->_audio) {
         Log::Warning("[Platform] | no sound card: the game is silent and its song clock follows real time");
-        platform->_audio = std::make_unique<SilentRealTimeDevice>();
+        platform->_audio = std::make_unique<SilentRealTimeDevice>(platform->_frameBegan);
     }
     return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
     _audio.reset();
+    _eventTimes.reset();
     _input.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -115,10 +136,17 @@ void SdlPlatform::BeginFrame(int targetFrameRate) {
     while (true) {
         const double left = _nextFrame - _clock.Now();
         if (left <= 0.0) break;
-        // Sleep most of the wait, then spin the last millisecond for an even beat.
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        // Sleep most of the wait, then spin the last millisecond for an even beat; pumping between
+        // naps of a millisecond lets SDL take each event as it comes.
+        if (_pumpWhileWaiting) {
+            SDL_PumpEvents();
+            if (left > 0.002) SDL_Delay(1);
+        } else if (left > 0.002) {
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        }
     }
     _nextFrame += period;
+    _frameBegan = SdlAudioDevice::Now();
 }
 
 bool SdlPlatform::HandleWindowEvent(const SDL_Event& event, PlatformEvents& events) {
@@ -192,9 +220,12 @@ void SdlPlatform::ReportFocus(PlatformEvents& events) {
 
 void SdlPlatform::PollEvents(PlatformEvents& events) {
     SDL_Event event;
+    _eventTimes->BeginPoll();
     while (SDL_PollEvent(&event)) {
+        const double time = _eventTimes->Stamp(event);
+        if (event.type == SDL_SYSWMEVENT) continue;  // its time is the next event's
         if (HandleWindowEvent(event, events)) continue;
-        if (_input) _input->Translate(event, events);
+        if (_input) _input->Translate(event, events, time);
     }
 }
 
@@ -202,7 +233,13 @@ void SdlPlatform::SetTextInput(bool wanted) {
     if (_input) _input->SetTextInput(wanted);
 }
 
-void SdlPlatform::Present() { SDL_RenderPresent(_renderer); }
+void SdlPlatform::Present() {
+    // Drawing and presenting take most of a busy frame: events that come meanwhile are taken (and
+    // stamped by SDL) on either side of the present, not only at the next frame's poll.
+    if (_pumpWhileWaiting) SDL_PumpEvents();
+    SDL_RenderPresent(_renderer);
+    if (_pumpWhileWaiting) SDL_PumpEvents();
+}
 
 void SdlPlatform::OpenURL(std::string_view url) {
     // SDL hands the address to the system's opener as one argument, with no shell between; only a

@@ -7,6 +7,11 @@
 // focus loss, and the focus comes back only when all three are back; minimising is also reported
 // as the application's pause.
 //
+// Input events are stamped with when they happened on SDL's performance counter, the sound card's
+// clock (SdlEventTimes: the X server's own times under X11), and while a frame waits for its turn
+// the platform keeps pumping SDL's events, so that those stamped by SDL itself are taken as they
+// come (BOPPER_INPUT_PUMP=frame pumps once a frame instead, for a benchmark's comparison).
+//
 // Holds: the window, the renderer, the audio device and the input translation.
 // Publishes (through PlatformEvents): quit, focus, pause and input events.
 #pragma once
@@ -24,6 +29,7 @@ union SDL_Event;
 namespace bopper {
 
 class FrameRenderer;
+class SdlEventTimes;
 class SdlInput;
 
 struct SdlPlatformOptions {
@@ -78,6 +84,10 @@ private:
     FrameRenderer* _frames = nullptr;
     std::unique_ptr<IAudioDevice> _audio;
     std::unique_ptr<SdlInput> _input;
+    std::unique_ptr<SdlEventTimes> _eventTimes;
+    bool _pumpWhileWaiting = true;
+    // When the frame's wait ended, on the event clock: a silent device's readings are timed by it.
+    double _frameBegan = 0.0;
     bool _vsync = false;
     // Reports the focus when the window's keyboard focus, minimising or hiding changed it.
     void ReportFocus(PlatformEvents& events);

@@ -9,7 +9,7 @@
 
 namespace bopper {
 
-bool PointerHandler::PointerDown(int pointerId) {
+bool PointerHandler::PointerDown(int pointerId, double time) {
     if (!IsActiveAndEnabled() || Find(pointerId) >= 0) return false;
     if (_count == kMaxPointers) {
         Log::Warning("[PointerHandler] | PointerDown | " + GetSceneObject().Name() + " | more than " +
@@ -17,7 +17,10 @@ bool PointerHandler::PointerDown(int pointerId) {
         return false;
     }
     _pointers[static_cast<std::size_t>(_count++)] = pointerId;
-    if (_count == 1) ui_detail::GuardedInvoke(onPointerDown, "[PointerHandler] | onPointerDown", *this, pointerId);
+    if (_count == 1) {
+        _downTime = time;
+        ui_detail::GuardedInvoke(onPointerDown, "[PointerHandler] | onPointerDown", *this, pointerId);
+    }
     return true;
 }
 

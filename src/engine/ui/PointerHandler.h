@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/events/ListenerList.h"
+#include "engine/input/InputEvents.h"
 
 #include <array>
 
@@ -25,8 +26,9 @@ public:
     ListenerList<void(int)> onPointerUp;
 
     // True when the pointer was taken: refused when it already holds the element, when the handler
-    // is not active and enabled, or when kMaxPointers already hold it.
-    bool PointerDown(int pointerId);
+    // is not active and enabled, or when kMaxPointers already hold it. `time`: when the pointer went
+    // down (the input event's time, InputEvents.h).
+    bool PointerDown(int pointerId, double time = kNoEventTime);
     // True when the pointer was holding the element.
     bool PointerUp(int pointerId);
     // Lets go of every pointer; publishes onPointerUp (with the last pointer's id) if any was held.
@@ -34,6 +36,9 @@ public:
 
     bool IsPressed() const { return _count > 0; }
     int PressCount() const { return _count; }
+    // When the press began: the time of the first pointer's event (kNoEventTime when it had none),
+    // for a listener of onPointerDown that must know when the element was pressed.
+    double DownTime() const { return _downTime; }
 
 protected:
     void OnDisable() override { ReleaseAll(); }
@@ -43,6 +48,7 @@ private:
 
     std::array<int, kMaxPointers> _pointers{};
     int _count = 0;
+    double _downTime = kNoEventTime;
 };
 
 }  // namespace bopper

@@ -182,6 +182,37 @@ TEST_F(InputSystemTest, EveryFingerHoldsItsOwnLane) {
     EXPECT_THAT(events, ElementsAre("up Lane0 3", "up Lane2 2"));
 }
 
+TEST_F(InputSystemTest, EveryEventKeepsTheTimeItHappenedOnItsWayToTheListeners) {
+    // The headless platform stamps a scripted event with its own time, or else with the clock of
+    // the frame that delivers it; a press's time reaches the element it pressed.
+    Canvas& canvas = MakeCanvas("Canvas", 0);
+    PointerHandler& lane = MakeHandler(canvas.GetSceneObject(), "Lane", {1920.0f, 1080.0f});
+    std::vector<double> keyTimes, buttonTimes;
+    input.onKey.Add(Delegate<void(const KeyEvent&)>::FromCallable(
+        &keyTimes, nullptr, [&](const KeyEvent& e) { keyTimes.push_back(e.time); }));
+    input.onControllerButton.Add(Delegate<void(const ControllerButtonEvent&)>::FromCallable(
+        &buttonTimes, nullptr, [&](const ControllerButtonEvent& e) { buttonTimes.push_back(e.time); }));
+    engine.RunFrames(59);
+    platform.QueueKeyAt(0.99, Key::D, true);
+    platform.QueueKey(Key::D, false);
+    platform.QueueControllerButtonAt(0.995, 0, ControllerButton::A, true);
+    platform.QueuePointerAt(0.9875, 1, PointerPhase::Down, {960.0f, 540.0f});
+    platform.QueueKeyAt(7.0, Key::F, true);  // from the future: it cannot have happened after frame 60
+    engine.StepFrame();
+    EXPECT_THAT(keyTimes, ElementsAre(0.99, 1.0, 1.0));
+    EXPECT_THAT(buttonTimes, ElementsAre(0.995));
+    EXPECT_EQ(lane.DownTime(), 0.9875);
+
+    // Those the input system makes itself have no time.
+    platform.QueueFocus(false);
+    engine.StepFrame();
+    ASSERT_EQ(keyTimes.size(), 4u);
+    EXPECT_FALSE(HasEventTime(keyTimes.back()));
+    EXPECT_FALSE(HasEventTime(buttonTimes.back()));
+    lane.PointerDown(4);
+    EXPECT_FALSE(HasEventTime(lane.DownTime())) << "a press made without an event";
+}
+
 TEST_F(InputSystemTest, AButtonIsClickedOnlyWhenReleasedOverIt) {
     Canvas& canvas = MakeCanvas("Canvas", 0);
     MakeButton(canvas.GetSceneObject(), "Left", {200.0f, 200.0f}, {-400.0f, 0.0f});

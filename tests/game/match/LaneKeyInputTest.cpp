@@ -141,6 +141,22 @@ TEST_F(LaneKeyInputTest, AFingerOnTheLaneButtonAndAKeyShareTheLane) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(LaneKeyInputTest, ALanePressCarriesTheTimeOfTheEventThatMadeIt) {
+    Create();
+    engine.StepFrame();
+    platform.QueueKeyAt(0.01, Key::D, true);
+    platform.QueueControllerButtonAt(0.012, 0, ControllerButton::DPadDown, true);
+    engine.StepFrame();
+    EXPECT_EQ(match.keyInputs[0]->PressTime(), 0.01);
+    EXPECT_EQ(match.keyInputs[1]->PressTime(), 0.012);
+    // A second holder of a held lane changes nothing: the lane was pressed by the first.
+    platform.QueueKeyAt(0.02, Key::Left, true);
+    engine.StepFrame();
+    EXPECT_EQ(match.keyInputs[0]->PressTime(), 0.01);
+    keys->HoldFromScreen(2, 0.03);
+    EXPECT_EQ(match.keyInputs[2]->PressTime(), 0.03);
+}
+
 TEST_F(LaneKeyInputTest, LosingTheFocusOrBeingDisabledLetsGoOfEverything) {
     Create();
     platform.QueueKey(Key::D, true);

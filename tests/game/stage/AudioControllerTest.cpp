@@ -166,6 +166,49 @@ TEST(AudioController, PauseFreezesTracksAndSongTimeAndResumeGoesOnFromThere) {
     }
 }
 
+TEST(AudioController, JudgingAtEventTimeItPublishesTheSongClocksReadingAndNeverTakesTheSongTimeBack) {
+    for (const double speed : {1.0, 0.75}) {
+        SCOPED_TRACE(speed);
+        AudioRig off;
+        off.Set(GameState::Start);
+        off.engine.RunFrames(30);
+        EXPECT_FALSE(HasEventTime(off.match.songClock().clockTime)) << "by the game's rule there is no reading";
+
+        AudioRig rig;
+        rig.match.options.judgeAtEventTime = true;
+        rig.music->SetSpeed(speed);
+        rig.voice->SetSpeed(speed);
+        rig.Set(GameState::Start);
+        rig.engine.RunFrames(30);
+        // Frame 30's reading of the null device is at 30/60 s of the virtual clock.
+        const float frame30 = static_cast<float>(0.5 * speed);
+        EXPECT_EQ(rig.match.songTime(), frame30);
+        EXPECT_EQ(rig.match.songClock().songTime, frame30);
+        EXPECT_EQ(rig.match.songClock().clockTime, 0.5);
+        EXPECT_EQ(rig.match.songClock().rate, speed);
+
+        // A press judged between the frames moved the song time past frame 31's: it stays.
+        const float ahead = frame30 + static_cast<float>(1.5 / 60.0 * speed);
+        rig.match.SetSongTime(ahead);
+        rig.engine.StepFrame();
+        EXPECT_EQ(rig.match.songTime(), ahead);
+        EXPECT_EQ(rig.match.songClock().songTime, rig.music->time()) << "the reading is the music's own";
+        EXPECT_EQ(rig.match.songClock().clockTime, 31.0 / 60.0);
+        rig.engine.StepFrame();
+        EXPECT_EQ(rig.match.songTime(), rig.music->time());
+
+        // The clock has no reading while it stands, and reads again once it runs.
+        rig.Set(GameState::Pause);
+        EXPECT_FALSE(HasEventTime(rig.match.songClock().clockTime));
+        rig.engine.RunFrames(5);
+        EXPECT_FALSE(HasEventTime(rig.match.songClock().clockTime));
+        rig.Set(GameState::Resume);
+        rig.engine.StepFrame();
+        EXPECT_EQ(rig.match.songClock().clockTime, 38.0 / 60.0);
+        EXPECT_EQ(rig.match.songClock().songTime, rig.match.songTime());
+    }
+}
+
 TEST(AudioController, DieEndsTheTracksLikeTheSongsEndAndStartBeginsAfresh) {
     AudioRig rig;
     rig.Set(GameState::Start);
