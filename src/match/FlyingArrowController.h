@@ -13,8 +13,9 @@
 //
 // Holds (set by the scene): the match state (`match`); the scroll direction; the prepare and
 // kill times (at the base speed); `lanes`, the lanes' layout (optional: without it a 1920 × 1080
-// game area); `playRate`, the music's practice speed; the pool ids of the eight arrow templates (the defaults name the pools ArrowPools
-// makes; those pools must exist, their default parents being the lane containers).
+// game area); `playRate`, the music's practice speed; the pool ids of the eight arrow templates
+// (the defaults name the pools ArrowPools makes; those pools must exist, their default parents
+// being the lane containers).
 // Subscribes (when created): the song time -> UpdateTimeNode; the judgement event ->
 // Handle_NoteInputAccuracy, then Handle_NoteGhostInputAccuracy; game state ParseSongNote ->
 // ClearAndResetTimeNode (the arrows of a timeline that is about to go back to their pools).
