@@ -35,9 +35,9 @@ PlayOptionsMenu::StepRow MakeStepRow(SceneObject& root, const std::string& name,
                                      float y) {
     PanelParts::Label(root, name + "Name", {x - 0.2f, y}, {320.0f, 70.0f}, caption, 34);
     PlayOptionsMenu::StepRow row;
-    row.down = &PanelParts::MakeButton(root, name + "Down", {x - 0.065f, y}, {90.0f, 80.0f}, "-");
-    row.value = &PanelParts::Label(root, name + "Value", {x, y}, {130.0f, 70.0f}, "", 32);
-    row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.065f, y}, {90.0f, 80.0f}, "+");
+    row.down = &PanelParts::MakeButton(root, name + "Down", {x - 0.07f, y}, {90.0f, 80.0f}, "-");
+    row.value = &PanelParts::Label(root, name + "Value", {x, y}, {145.0f, 70.0f}, "", 32);
+    row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.07f, y}, {90.0f, 80.0f}, "+");
     return row;
 }
 
