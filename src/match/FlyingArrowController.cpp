@@ -103,9 +103,9 @@ void FlyingArrowController::ClearAndResetTimeNode() {
     RefreshScroll();
 }
 
-float FlyingArrowController::ScrollFactorFor(const PlayerOptions& options, float laneTravel) {
+float FlyingArrowController::ScrollFactorFor(const PlayerOptions& options, float laneTravel, float playRate) {
     if (!options.constantScroll) return options.scrollSpeed > 0.0f ? options.scrollSpeed : 1.0f;
-    const float seconds = options.scrollTimeMs / 1000.0f;
+    const float seconds = options.scrollTimeMs / 1000.0f * (playRate > 0.0f ? playRate : 1.0f);
     const float factor = laneTravel / (FlyingArrow::kBaseSpeed * seconds);
     return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
 }
@@ -113,7 +113,7 @@ float FlyingArrowController::ScrollFactorFor(const PlayerOptions& options, float
 void FlyingArrowController::RefreshScroll() {
     if (!match) return;
     const float travel = lanes ? lanes->Layout().LaneTravel() : MatchLayout::Compute({1920.0f, 1080.0f}).LaneTravel();
-    const float factor = ScrollFactorFor(match->options, travel);
+    const float factor = ScrollFactorFor(match->options, travel, playRate);
     if (factor == _scrollFactor) return;
     _scrollFactor = factor;
     const auto offset = static_cast<float>(match->options.VisualOffsetSeconds());

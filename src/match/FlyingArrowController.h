@@ -13,8 +13,9 @@
 //
 // Holds (set by the scene): the match state (`match`); the scroll direction; the prepare and
 // kill times (at the base speed); `lanes`, the lanes' layout (optional: without it a 1920 × 1080
-// game area); the pool ids of the eight arrow templates (the defaults name the pools ArrowPools
-// makes; those pools must exist, their default parents being the lane containers).
+// game area); `playRate`, the music's practice speed; the pool ids of the eight arrow templates
+// (the defaults name the pools ArrowPools makes; those pools must exist, their default parents
+// being the lane containers).
 // Subscribes (when created): the song time -> UpdateTimeNode; the judgement event ->
 // Handle_NoteInputAccuracy, then Handle_NoteGhostInputAccuracy; game state ParseSongNote ->
 // ClearAndResetTimeNode (the arrows of a timeline that is about to go back to their pools).
@@ -78,6 +79,8 @@ public:
                                                           "FlyingArrowGhost_U", "FlyingArrowGhost_R"};
     MatchDataAsset* match = nullptr;
     const CameraFlyingArrow* lanes = nullptr;
+    // Song seconds per real second (a practice speed): constant scroll keeps its time in real time.
+    float playRate = 1.0f;
 
     // The arrow whose automatic play pressed a key last (any lane); none after any release.
     FlyingArrow* lastFlyingArrow = nullptr;
@@ -106,9 +109,9 @@ public:
     void OnMatchIn(FlyingArrow& flyingArrow, int index, bool isDown);
 
     // The multiplier of FlyingArrow::kBaseSpeed the options ask for on lanes `laneTravel` units
-    // long (MatchLayout::LaneTravel): the scroll speed, or with constant scroll the speed that
-    // crosses them in scrollTimeMs.
-    static float ScrollFactorFor(const PlayerOptions& options, float laneTravel);
+    // long (MatchLayout::LaneTravel) with the music at `playRate` (a practice speed): the scroll
+    // speed, or with constant scroll the speed that crosses them in scrollTimeMs of real time.
+    static float ScrollFactorFor(const PlayerOptions& options, float laneTravel, float playRate = 1.0f);
     // The factor the arrows move at now, and the times around a note its arrow is shown for at it.
     float ScrollFactor() const { return _scrollFactor; }
     float LeadTime() const;

@@ -464,6 +464,7 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     cameraObject.SetActive(true);
 
     // The music and the voice.
+    float practiceRate = 1.0f;
     SceneObject& audioObject = Make(scene, "Audio");
     SceneObject& musicObject = Make(scene, "Music", &audioObject);
     SceneObject& voiceObject = Make(scene, "Voice", &audioObject);
@@ -477,6 +478,7 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
         // A practice session's music runs slower or faster, its pitch kept; the song time follows.
         const GlobalDataManager* globals = GlobalDataManager::Instance();
         const float rate = globals ? globals->SessionData().practiceRate : 1.0f;
+        practiceRate = rate;
         if (rate != 1.0f) {
             audio.music->SetSpeed(rate);
             audio.voice->SetSpeed(rate);
@@ -573,6 +575,7 @@ void BuildGamePlayScene(Scene& scene, const GamePlayContent& content) {
     auto& arrows = lanesRoot.AddComponent<FlyingArrowController>();
     arrows.match = &match;
     arrows.lanes = &layout;
+    arrows.playRate = practiceRate;
     // The arrows rise from the game area's bottom to the hit line near its top (or, with
     // downscroll, fall from its top to a hit line near its bottom): the whole height to read them in.
     arrows._flyingDirection = match.options.downscroll ? FlyingDirection::TopDown : FlyingDirection::BottomUp;

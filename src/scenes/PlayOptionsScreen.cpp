@@ -33,11 +33,11 @@ float RowY(int row) { return kFirstRow - kRowStep * static_cast<float>(row); }
 // A row of a name and a value between its down and up buttons, the value centred on `x`.
 PlayOptionsMenu::StepRow MakeStepRow(SceneObject& root, const std::string& name, const std::string& caption, float x,
                                      float y) {
-    PanelParts::Label(root, name + "Name", {x - 0.2f, y}, {300.0f, 70.0f}, caption, 36);
+    PanelParts::Label(root, name + "Name", {x - 0.2f, y}, {320.0f, 70.0f}, caption, 34);
     PlayOptionsMenu::StepRow row;
-    row.down = &PanelParts::MakeButton(root, name + "Down", {x - 0.065f, y}, {90.0f, 80.0f}, "-");
-    row.value = &PanelParts::Label(root, name + "Value", {x, y}, {120.0f, 70.0f}, "", 34);
-    row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.065f, y}, {90.0f, 80.0f}, "+");
+    row.down = &PanelParts::MakeButton(root, name + "Down", {x - 0.07f, y}, {90.0f, 80.0f}, "-");
+    row.value = &PanelParts::Label(root, name + "Value", {x, y}, {145.0f, 70.0f}, "", 32);
+    row.up = &PanelParts::MakeButton(root, name + "Up", {x + 0.07f, y}, {90.0f, 80.0f}, "+");
     return row;
 }
 

@@ -3,6 +3,7 @@
 // targets replacing the judgement over the singers, the hit-error bar, the health bar swapping
 // ends — and ghost tapping leaving the voice and score alone, against a match at the defaults.
 #include "MatchWorld.h"
+#include "../corelib/AllocationCounter.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -85,11 +86,30 @@ TEST(PlayOptionsMatch, TheSceneBuildsWhatTheStoredOptionsAskFor) {
         run.engine.StepFrame();
         if (!everyOption) continue;
         EXPECT_EQ(run.Voice(), 1.0f) << "the free press muted no voice";
-        const auto* near = run.Find("TargetJudgement")->GetComponent<JudgementNearTargets>();
+        auto* near = run.Find("TargetJudgement")->GetComponent<JudgementNearTargets>();
         EXPECT_EQ(near->JudgementLabel()->text, "Sick!!");
         EXPECT_EQ(near->ComboLabel()->text, "1") << "the free press broke no combo";
         EXPECT_NE(near->OffsetLabel()->text.find(" ms"), std::string::npos);
-        EXPECT_EQ(run.Find("HitErrorBar")->GetComponent<HitErrorBar>()->Count(), 1);
+        auto* bar = run.Find("HitErrorBar")->GetComponent<HitErrorBar>();
+        EXPECT_EQ(bar->Count(), 1);
+
+        // A hit shown by both, and the frames after it, make nothing on the heap once the ring is
+        // full (the drawing of the changed labels aside, which is the renderer's).
+        NoteInputAccuracyEvent& judgement = *run.match.noteInputAccuracy;
+        const SectionNote* hit = judgement.note;
+        auto showHit = [&](int i) {
+            judgement.key = i % 4;
+            judgement.note = hit;
+            judgement.offset = 0.01f * static_cast<float>(i % 15) - 0.07f;
+            judgement.data = i % 3 == 0 ? InputResult::Good : InputResult::Sick;
+            near->OnNoteAccuracy();
+            bar->OnNoteAccuracy();
+        };
+        for (int i = 0; i < HitErrorBar::kCapacity; ++i) showHit(i);
+        com::vellum::testing::StartCountingAllocations();
+        for (int i = 0; i < 3 * HitErrorBar::kCapacity; ++i) showHit(i);
+        EXPECT_EQ(com::vellum::testing::StopCountingAllocations(), 0u);
+        EXPECT_EQ(bar->Count(), HitErrorBar::kCapacity);
     }
 }
 

@@ -89,8 +89,12 @@ TEST(PlayOptions, ConstantScrollCrossesTheLanesOfAnyShapeInItsTime) {
         const float factor = FlyingArrowController::ScrollFactorFor(options, travel);
         EXPECT_NEAR(FlyingArrow::kBaseSpeed * factor * 0.8f, travel, 1e-3) << screen.x << " x " << screen.y;
     }
+    // At half speed practice the song's time runs half as fast: the same 800 ms of real time.
+    EXPECT_NEAR(FlyingArrowController::ScrollFactorFor(options, 22.0f, 0.5f),
+                2.0f * FlyingArrowController::ScrollFactorFor(options, 22.0f), 1e-5);
     options.constantScroll = false;
     options.scrollSpeed = 1.75f;
+    EXPECT_FLOAT_EQ(FlyingArrowController::ScrollFactorFor(options, 22.0f, 0.5f), 1.75f);  // the music's speed
     EXPECT_FLOAT_EQ(FlyingArrowController::ScrollFactorFor(options, 22.0f), 1.75f);
 }
 
