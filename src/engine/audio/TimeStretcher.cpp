@@ -35,11 +35,20 @@ TimeStretcher::~TimeStretcher() = default;
 
 void TimeStretcher::SetClip(std::shared_ptr<const AudioClip> clip) {
     _clip = std::move(clip);
-    _stretch.reset();
     _position = 0.0;
     _resampled = 0;
-    if (!_clip || _clip->Frequency() < 1 || _clip->Channels() < 1) return;
-    _channels = std::min(_clip->Channels(), kMaxChannels);
+    if (!_clip || _clip->Frequency() < 1 || _clip->Channels() < 1) {
+        _clip.reset();
+        return;
+    }
+    const int channels = std::min(_clip->Channels(), kMaxChannels);
+    if (_stretch && channels == _channels) {
+        // Another clip of as many channels (the next song) keeps the library's stretcher.
+        Configure();
+        Restart();
+        return;
+    }
+    _channels = channels;
     // The library runs at the device's rate on the clip resampled to it: at a clip's lower rate (the
     // songs' 22050 Hz) its windows last twice as long and a click's onset wanders by twice as much.
     _stretch = std::make_unique<RubberBandStretcher>(static_cast<std::size_t>(_outFrequency),
@@ -55,10 +64,6 @@ void TimeStretcher::SetClip(std::shared_ptr<const AudioClip> clip) {
         _outPointers[c] = _out.data() + c * block;
     }
     Configure();
-    // A second of sound through once, so whatever the library sizes on first use is sized now.
-    Restart();
-    std::vector<float> warm(static_cast<std::size_t>(_outFrequency) * _outChannels);
-    RenderStretched(warm, 0.0f);
     Restart();
 }
 
@@ -119,7 +124,7 @@ void TimeStretcher::Feed() {
 }
 
 void TimeStretcher::Render(std::span<float> out, float gain) {
-    if (!_clip || !_clip->HasSamples() || !_stretch) {
+    if (!_clip || !_clip->HasSamples()) {
         std::fill(out.begin(), out.end(), 0.0f);
         return;
     }

@@ -2,7 +2,7 @@
 // (time-stretching) or not (plain resampling, the pitch moving with the speed), converted to the
 // output's rate and channel count. The stretch is Rubber Band's finer (R3) engine in real time,
 // chosen by measurement (bench/StretchMeasure.cpp) for keeping each onset where the clock says.
-// Every buffer is made when the clip is set, so rendering in steady state allocates nothing.
+// Every buffer is made when the clip is set, so rendering and seeking allocate nothing.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,8 @@ public:
     TimeStretcher& operator=(const TimeStretcher&) = delete;
 
     // The clip to render from (nullptr: silence), read from its start. Makes the library's
-    // stretcher for the clip's rate and channels (here, not while rendering).
+    // stretcher for the clip's channel count, unless the last clip had as many (here, on the
+    // game's thread, never while rendering).
     void SetClip(std::shared_ptr<const AudioClip> clip);
     // Speed above 0 (anything else counts as 1). preservePitch: the tempo changes and the pitch stays.
     void SetSpeed(double speed, bool preservePitch);
