@@ -2,7 +2,8 @@
 // click's onset against the song clock, how much a 5 ms click smears, the CPU spent per second of
 // audio, and how far a song's spectrum strays from the original at the clock's position.
 //
-//   build/bench/stretch_measure [--song FILE] [--runs N] [--out-rate HZ] [--click-rate HZ] [--only NAME]
+//   build/bench/stretch_measure [--song FILE] [--runs N] [--only NAME] [--out-rate HZ (44100)]
+//                               [--click-rate HZ (22050, the songs' rate)] [--click-seconds S (12)]
 //
 // Engines: "soundtouch" (the library as the stretcher drove it before, reading ahead or behind by
 // its measured lead), the Rubber Band R3 (finer) engine in real time with a few option sets, the
@@ -251,8 +252,7 @@ struct ClickTrack {
     std::vector<Click> clicks;  // measured on the clip itself
 };
 
-ClickTrack MakeClicks(int rate, bool tonal) {
-    const double seconds = 12.0;
+ClickTrack MakeClicks(int rate, bool tonal, double seconds) {
     std::vector<float> s(static_cast<std::size_t>(seconds * rate), 0.0f);
     std::mt19937 noise(7);
     std::uniform_real_distribution<float> uniform(-0.8f, 0.8f);
@@ -435,7 +435,8 @@ SongStats MeasureSong(const EngineKind& kind, const std::shared_ptr<AudioClip>& 
 
 int main(int argc, char** argv) {
     std::string songPath = std::string(BOPPER_GENERATED_ASSETS_DIR) + "/SongData/Overclock_Inst.ogg";
-    int runs = 1, outRate = 48000, clickRate = 44100;
+    int runs = 1, outRate = 44100, clickRate = 22050;
+    double clickSeconds = 12.0;
     std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
@@ -444,10 +445,11 @@ int main(int argc, char** argv) {
         else if (key == "--out-rate") outRate = std::stoi(value);
         else if (key == "--click-rate") clickRate = std::stoi(value);
         else if (key == "--only") only = value;
+        else if (key == "--click-seconds") clickSeconds = std::stod(value);
     }
     const std::vector<double> speeds = {0.5, 0.75, 1.25, 1.5};
-    const auto noise = MakeClicks(clickRate, false);
-    const auto tone = MakeClicks(clickRate, true);
+    const auto noise = MakeClicks(clickRate, false, clickSeconds);
+    const auto tone = MakeClicks(clickRate, true, clickSeconds);
     const auto song = AudioClip::LoadFile(songPath);
     std::printf("clicks at %d Hz, output at %d Hz; song %s (%d Hz, %d ch)\n", clickRate, outRate, songPath.c_str(),
                 song ? song->Frequency() : 0, song ? song->Channels() : 0);
