@@ -1,8 +1,10 @@
 // TimeStretcher: renders a clip from a read position at a playback speed, either keeping the pitch
 // (time-stretching) or not (plain resampling, the pitch moving with the speed), converted to the
-// output's rate and channel count. The stretch is Rubber Band's finer (R3) engine in real time,
-// chosen by measurement (bench/StretchMeasure.cpp) for keeping each onset where the clock says.
-// Every buffer is made when the clip is set, so rendering and seeking allocate nothing.
+// output's rate and channel count. The stretch is Rubber Band's finer (R3) engine in real time on
+// the clip resampled to the output's rate, chosen by measurement (bench/StretchMeasure.cpp): every
+// click's onset is heard within a few milliseconds of the read position at 0.5x to 1.5x, and from
+// 0.75x to 1.25x a 5 ms click lasts at most a few milliseconds longer. Every buffer is made when the clip is set, so rendering and seeking
+// allocate nothing.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +47,8 @@ private:
     void Configure();
     // Starts the stretch afresh at `_position` seconds into the clip.
     void Restart();
-    // Hands the library its next input (clip frames from the read position; zeros outside the clip).
+    // Hands the library its next input: the clip from the read position, resampled to the output's
+    // rate (zeros outside the clip).
     void Feed();
     void RenderStretched(std::span<float> out, float gain);
     void RenderResampled(std::span<float> out, float gain);
