@@ -359,6 +359,7 @@ struct SongStats {
     double cpuMsPerSecond = 0.0;  // CPU ms per second of output
     double spectralDb = 0.0;      // RMS dB difference of the band spectra at the clock's position
     double pitchCents = 0.0;      // median |cents| between the strongest peaks below 1 kHz
+    double peakDb = 0.0;          // the output's peak against the original's over the same music
 };
 
 // The strongest frequency below 1 kHz of 4096 samples at `at` (parabolic peak), in Hz.
@@ -426,6 +427,11 @@ SongStats MeasureSong(const EngineKind& kind, const std::shared_ptr<AudioClip>& 
         if (pa > 40.0 && pb > 40.0) cents.push_back(std::fabs(1200.0 * std::log2(pa / pb)));
     }
     stats.spectralDb = n ? sum / n : 0.0;
+    float heardPeak = 0.0f, originalPeak = 0.0f;
+    for (const float v : heard) heardPeak = std::max(heardPeak, std::fabs(v));
+    const auto from = static_cast<std::size_t>(seek * outRate), to = std::min(original.size(), static_cast<std::size_t>((seek + seconds * speed) * outRate));
+    for (std::size_t i = from; i < to; ++i) originalPeak = std::max(originalPeak, std::fabs(original[i]));
+    stats.peakDb = 20.0 * std::log10(std::max(heardPeak, 1e-9f) / std::max(originalPeak, 1e-9f));
     std::sort(cents.begin(), cents.end());
     stats.pitchCents = cents.empty() ? 0.0 : cents[cents.size() / 2];
     return stats;
@@ -455,9 +461,10 @@ int main(int argc, char** argv) {
                 song ? song->Frequency() : 0, song ? song->Channels() : 0);
     std::printf("onset error: |heard - clock| ms over every click, from the start and after a seek to 3.3 s;\n"
                 "smear: growth of (onset .. last moment within 20 dB of the peak, 1 ms RMS) in ms;\n"
-                "song: CPU ms per second of output, RMS dB difference of 64-band spectra, median |cents| between the strongest peaks < 1 kHz\n\n");
-    std::printf("%-14s %5s | %-24s | %-24s | %-24s | %-12s | %8s %7s %6s\n", "engine", "speed", "noise click: err mean/max",
-                "smear mean/max", "tone click: err/smear max", "err range ms", "cpu ms/s", "spec dB", "cents");
+                "song: CPU ms per second of output, RMS dB difference of 64-band spectra, median |cents| between the strongest peaks < 1 kHz,\n"
+                "the peak against the original's over the same music\n\n");
+    std::printf("%-14s %5s | %-24s | %-24s | %-24s | %-12s | %8s %7s %6s %7s\n", "engine", "speed", "noise click: err mean/max",
+                "smear mean/max", "tone click: err/smear max", "err range ms", "cpu ms/s", "spec dB", "cents", "peak dB");
     for (int run = 0; run < runs; ++run) {
         for (const EngineKind& kind : Engines()) {
             if (!only.empty() && kind.name.find(only) == std::string::npos) continue;
@@ -480,9 +487,9 @@ int main(int argc, char** argv) {
                 }
                 SongStats s;
                 if (song) s = MeasureSong(kind, song, speed, 20.0, 12.0, outRate);
-                std::printf("%-14s %5.2f | %10.1f / %-11.1f | %10.1f / %-11.1f | %10.1f / %-11.1f | %+5.1f..%+5.1f | %8.1f %7.2f %6.1f%s\n",
+                std::printf("%-14s %5.2f | %10.1f / %-11.1f | %10.1f / %-11.1f | %10.1f / %-11.1f | %+5.1f..%+5.1f | %8.1f %7.2f %6.1f %+7.2f%s\n",
                             kind.name.c_str(), speed, n.meanError, n.maxError, n.meanSmear, n.maxSmear, t.maxError,
-                            t.maxSmear, lo, hi, s.cpuMsPerSecond, s.spectralDb, s.pitchCents,
+                            t.maxSmear, lo, hi, s.cpuMsPerSecond, s.spectralDb, s.pitchCents, s.peakDb,
                             missing ? (" (" + std::to_string(missing) + " clicks not heard)").c_str() : "");
                 std::fflush(stdout);
             }
