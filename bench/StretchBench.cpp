@@ -1,7 +1,8 @@
 // Time-stretching a 440 Hz tone to 0.75x with the pitch kept, with SoundTouch and with Rubber Band:
 // the cost (audio seconds stretched per second of work, shown as audio_s/s) and the quality of the
 // result (the strongest frequency's error, and the level of everything but the tone, in dB below
-// it). Also the native player's stretcher in steady state, with its allocations per block.
+// it). Also the engine's stretcher in steady state, with its allocations per block and per seek;
+// bench/StretchMeasure.cpp weighs the stretchers on onsets, smear and CPU at every practice rate.
 #include "AllocCounter.h"
 
 #include "engine/audio/AudioClip.h"
@@ -119,30 +120,40 @@ void BM_StretchRubberBand(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchRubberBand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The player's stretcher rendering one 512-frame stereo block in steady state.
+// The engine's stretcher rendering one 512-frame stereo block in steady state.
 void BM_NativeStretcherBlock(benchmark::State& state) {
     std::vector<float> tone = Tone();
     auto clip = std::make_shared<AudioClip>("tone", kRate, 1, std::move(tone));
     TimeStretcher stretcher(kRate, 2, kBlock);
     stretcher.SetClip(clip);
     stretcher.SetSpeed(kSpeed, true);
+    stretcher.Seek(0.0);
     std::vector<float> block(2 * kBlock);
+    // The first blocks after the clip is set: the library's first use.
+    AllocScope first;
     for (int i = 0; i < 50; ++i) stretcher.Render(block, 1.0f);
-    std::uint64_t allocations = 0;
-    std::int64_t blocks = 0;
+    state.counters["allocs_first_50_blocks"] = static_cast<double>(first.Stop());
+    std::uint64_t allocations = 0, seekAllocations = 0;
+    std::int64_t blocks = 0, seeks = 0;
     for (auto _ : state) {
         AllocScope scope;
         stretcher.Render(block, 1.0f);
         allocations += scope.Stop();
         benchmark::DoNotOptimize(block.data());
         if (++blocks % 200 == 0) {
+            // A seek (the mixer seeks on the output thread when a looping voice wraps) and the
+            // blocks that refill the library after it.
             state.PauseTiming();
+            AllocScope seek;
             stretcher.Seek(0.0);
             for (int i = 0; i < 50; ++i) stretcher.Render(block, 1.0f);
+            seekAllocations += seek.Stop();
+            ++seeks;
             state.ResumeTiming();
         }
     }
     state.counters["allocs_per_block"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_seek"] = seeks ? static_cast<double>(seekAllocations) / static_cast<double>(seeks) : 0.0;
 }
 BENCHMARK(BM_NativeStretcherBlock);
 

@@ -1,71 +1,137 @@
-// TimeStretcher: with the pitch kept, the sound heard lines up with the read position at every
-// practice speed (clicks found where the speed puts them, to within a few milliseconds), from the
-// start and after a seek.
+// TimeStretcher: with the pitch kept, every click of a click track is heard where the clock says at
+// each practice speed (its onset within 5 ms) and no click smears (a 5 ms click grows by at most
+// 10 ms from 0.75x to 1.25x), from the start and after a seek, through the stretcher alone and
+// through the mixer playing a source at that speed; the stretcher's plain resampling reads the clip
+// at the speed.
+#include "StretchClicks.h"
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/TimeStretcher.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
-#include <numbers>
+#include <span>
 #include <vector>
 
 namespace bopper {
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kDeviceRate = 44100;
+constexpr int kSongRate = 22050;  // the built-in songs' rate
+constexpr std::size_t kBlock = 1024;
 
-class StretchAlignmentTest : public ::testing::TestWithParam<double> {};
-
-TEST_P(StretchAlignmentTest, ClicksArriveWhereTheSpeedPutsThem) {
-    const double speed = GetParam();
-    // 40 ms bursts of 1 kHz every 0.37 s (a period that meets the stretch's sequences at every phase;
-    // long enough that speeding up never skips one whole).
-    std::vector<float> samples(kRate * 6, 0.0f);
-    std::vector<double> clicks;
-    for (double at = 0.3; at < 5.5; at += 0.37) {
-        clicks.push_back(at + 0.02);  // the burst's middle
-        const auto first = static_cast<std::size_t>(at * kRate);
-        for (int i = 0; i < kRate / 25; ++i)
-            samples[first + i] = 0.8f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * i / kRate));
+// The clicks of `track` heard in `stereo` (rendered from `seek` at `speed`) against the clock,
+// which says clip second seek + n * speed / rate at output frame n.
+void ExpectClicksInPlace(const test::ClickTrack& track, std::span<const float> stereo, double speed, double seek,
+                         const char* path) {
+    std::vector<float> left(stereo.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+    const auto loudness = test::Loudness(left, kDeviceRate);
+    int checked = 0;
+    for (const test::HeardClick& click : track.clicks) {
+        // The first sound after a seek fades in; the last clicks' windows run past the rendering.
+        if (click.onset < seek + 0.25 || click.onset > track.clip->Length() - 0.6) continue;
+        const double due = (click.onset - seek) / speed;
+        const test::HeardClick heard = test::FindClick(loudness, due - 0.08, due + 0.18, kDeviceRate);
+        ASSERT_TRUE(heard.found) << path << " " << track.clip->Name() << ": the click at " << click.onset << " s is not heard";
+        EXPECT_NEAR((heard.onset - due) * 1000.0, 0.0, 5.0)
+            << path << " " << track.clip->Name() << ": onset (ms after the clock) of the click at " << click.onset << " s";
+        if (speed >= 0.75 && speed <= 1.25) {
+            EXPECT_LE((heard.length - click.length) * 1000.0, 10.0)
+                << path << " " << track.clip->Name() << ": growth (ms) of the click at " << click.onset << " s";
+        }
+        ++checked;
     }
-    const auto clip = std::make_shared<AudioClip>("clicks", kRate, 1, samples);
+    EXPECT_GE(checked, 8) << path;
+}
 
-    for (const double seek : {0.0, 0.1, 0.25}) {
-        TimeStretcher stretcher(kRate, 2, 512);
-        stretcher.SetClip(clip);
+// Frames of output that reach the clip's end from `seek` at `speed`, in whole blocks.
+std::size_t FramesFor(const AudioClip& clip, double speed, double seek) {
+    const auto frames = static_cast<std::size_t>((clip.Length() - seek) / speed * kDeviceRate);
+    return (frames / kBlock + 1) * kBlock;
+}
+
+// Hands the engine the test's device, so the mixer is the one the engine builds on it.
+class DevicePlatform : public HeadlessPlatform {
+public:
+    explicit DevicePlatform(NullAudioDevice& device) : _device(&device) {}
+    NullAudioDevice* AudioDevice() override { return _device; }
+
+private:
+    NullAudioDevice* _device;
+};
+
+class PracticeSpeedTest : public ::testing::TestWithParam<double> {
+protected:
+    const test::ClickTrack noise = test::MakeClickTrack(kSongRate, 5.5, false);
+    const test::ClickTrack tone = test::MakeClickTrack(kSongRate, 5.5, true);
+};
+
+TEST_P(PracticeSpeedTest, TheStretcherKeepsEachClickInPlace) {
+    const double speed = GetParam();
+    for (const test::ClickTrack* track : {&noise, &tone}) {
+        TimeStretcher stretcher(kDeviceRate, 2, 512);
+        stretcher.SetClip(track->clip);
         stretcher.SetSpeed(speed, true);
-        stretcher.Seek(seek);
-        std::vector<float> heard, block(1024 * 2);
-        while (heard.size() < static_cast<std::size_t>((6.0 - seek) / speed * kRate)) {
-            stretcher.Render(block, 1.0f);
-            for (std::size_t f = 0; f < 1024; ++f) heard.push_back(block[2 * f]);
+        // From the start, then after seeking back into what was already played.
+        for (const double seek : {0.0, 1.3}) {
+            stretcher.Seek(seek);
+            std::vector<float> out(2 * FramesFor(*track->clip, speed, seek));
+            for (std::size_t at = 0; at < out.size(); at += 2 * kBlock)
+                stretcher.Render(std::span<float>(out).subspan(at, 2 * kBlock), 1.0f);
+            ExpectClicksInPlace(*track, out, speed, seek, seek > 0.0 ? "stretcher, after a seek," : "stretcher,");
         }
-        // Each click's energy centre against where it belongs in the output.
-        double sum = 0.0;
-        int found = 0;
-        for (const double click : clicks) {
-            if (click < seek + 0.15) continue;  // the stretch's first sequence fades in
-            const double expected = (click - seek) / speed * kRate;
-            const double half = 0.075 / speed * kRate;
-            const auto lo = static_cast<std::size_t>(expected - half), hi = static_cast<std::size_t>(expected + half);
-            if (hi >= heard.size()) continue;
-            double energy = 0.0, moment = 0.0;
-            for (std::size_t i = lo; i < hi; ++i) {
-                energy += heard[i] * heard[i];
-                moment += heard[i] * heard[i] * static_cast<double>(i);
-            }
-            ASSERT_GT(energy, 1e-3) << "click at " << click << " s not heard";
-            sum += (moment / energy - expected) * 1000.0 / kRate;
-            ++found;
-        }
-        ASSERT_GT(found, 10);
-        EXPECT_NEAR(sum / found, 0.0, 4.0) << "speed " << speed << ", seek " << seek << " (mean ms)";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PracticeSpeeds, StretchAlignmentTest, ::testing::Values(0.5, 0.75, 1.25, 1.5));
+TEST_P(PracticeSpeedTest, TheMixerPlaysASourceAtThatSpeedWithEachClickInPlace) {
+    const double speed = GetParam();
+    NullAudioDevice device{60, kDeviceRate, 2};
+    DevicePlatform platform{device};
+    Engine engine{platform};
+    auto& source = engine.GetSceneManager().CreateObject("music").AddComponent<AudioSource>();
+    source.clip = noise.clip;
+    source.Play();
+    source.SetSpeed(speed);
+    for (const double seek : {0.0, 1.1}) {
+        source.SetTime(seek);
+        engine.GetAudio().Update();
+        std::vector<float> out(2 * FramesFor(*noise.clip, speed, seek));
+        for (std::size_t at = 0; at < out.size(); at += 2 * kBlock)
+            engine.GetAudio().Mixer().Mix(std::span<float>(out).subspan(at, 2 * kBlock));
+        ExpectClicksInPlace(noise, out, speed, seek, seek > 0.0 ? "mixer, after a seek," : "mixer,");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PracticeSpeedTest, ::testing::Values(0.5, 0.75, 1.25, 1.5));
+
+// Without the pitch kept the clip is read at the speed, from the seek: a ramp at 2x, every second sample.
+TEST(TimeStretcherTest, WithoutThePitchKeptTheClipIsResampled) {
+    std::vector<float> ramp;
+    for (int i = 0; i < 1000; ++i) ramp.push_back(0.001f * static_cast<float>(i));
+    TimeStretcher stretcher(kDeviceRate, 2, 512);
+    stretcher.SetClip(std::make_shared<AudioClip>("ramp", kDeviceRate, 1, ramp));
+    stretcher.SetSpeed(2.0, false);
+    stretcher.Seek(100.0 / kDeviceRate);
+    std::vector<float> out(2 * 500);
+    stretcher.Render(out, 0.5f);
+    for (int i = 0; i < 450; ++i) {
+        EXPECT_NEAR(out[2 * i], 0.5f * 0.001f * static_cast<float>(100 + 2 * i), 1e-5f) << i;
+        EXPECT_EQ(out[2 * i], out[2 * i + 1]);
+    }
+    EXPECT_EQ(out[2 * 499], 0.0f);  // past the clip's end
+}
 
 }  // namespace
 }  // namespace bopper
