@@ -85,8 +85,9 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];
 
-    // Timing: the offsets and their calibration, a page of their own over this screen.
-    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.8f, 0.065f}, {300.0f, 90.0f}, "Timing");
+    // Timing: the offsets and their calibration, a page of their own over this screen (close
+    // enough to Back that the arrow right from it comes here).
+    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.69f, 0.065f}, {300.0f, 90.0f}, "Timing");
     screen.timing = BuildTimingScreen(parent);
     timingButton.onClick.Add(screen.timing.menu->Listener<&TimingMenu::Open>());
 
