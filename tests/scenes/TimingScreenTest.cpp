@@ -11,7 +11,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/PlayerOptions.h"
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -248,6 +253,63 @@ TEST_F(TimingScreenTest, TooFewTapsOfferNothingTryAgainStartsAfreshAndCancelKeep
     run.platform.QueueFocus(true);
     run.engine.StepFrame();
     EXPECT_TRUE(run.Shown("Calibration/Retry"));
+}
+
+// The page and the panel inside the safe area at 16:9 and at 19.5:9 with a notch and a home bar,
+// no button over another and no label beyond the sides.
+TEST_F(TimingScreenTest, ThePageAndThePanelFitTheSafeAreaWithNoButtonOverAnother) {
+    struct ResetSafeArea {
+        ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
+    } reset;
+    OpenTiming();
+    auto* canvas = run.engine.GetSceneManager().Find("Canvas")->GetComponent<Canvas>();
+    auto rectOf = [](const SceneObject& o) { return o.GetComponent<RectTransform>()->CanvasRect(); };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    struct Shape {
+        Vector2 screen;
+        Rect safe;
+    };
+    for (const Shape& shape : {Shape{{1920.0f, 1080.0f}, {0.0f, 0.0f, 1920.0f, 1080.0f}},
+                               Shape{{2340.0f, 1080.0f}, {132.0f, 63.0f, 2340.0f - 132.0f - 100.0f, 1080.0f - 63.0f}}}) {
+        SCOPED_TRACE(shape.screen.x);
+        canvas->screenSize = shape.screen;
+        SafeArea::SetScreenSafeArea(shape.safe, shape.screen);
+        for (const char* screen : {"Timing", "Calibration"}) {
+            SCOPED_TRACE(screen);
+            if (std::string(screen) == "Calibration") {
+                run.Get<CalibrationMenu>("Calibration").Open(CalibrationMenu::Kind::Audio);
+                // Finished, so every button shows.
+                while (run.Get<CalibrationMenu>("Calibration").IsRunning()) run.engine.StepFrame();
+                run.Get<Button>("Calibration/Accept").GetSceneObject().SetActive(true);
+            }
+            run.engine.StepFrame();
+            const Rect safe = rectOf(run.SafeAreaObject());
+            std::vector<const SceneObject*> buttons, labels;
+            std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+                if (!o.IsActiveInHierarchy()) return;
+                if (o.GetComponent<Button>()) buttons.push_back(&o);
+                else if (o.GetComponent<Text>()) labels.push_back(&o);
+                for (const SceneObject* child : o.Children()) collect(*child);
+            };
+            collect(run.Find(screen));
+            EXPECT_GE(buttons.size(), 3u);
+            for (std::size_t a = 0; a < buttons.size(); ++a) {
+                const Rect r = rectOf(*buttons[a]);
+                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                            r.y + r.height <= safe.y + safe.height + 0.5f)
+                    << buttons[a]->Name();
+                for (std::size_t b = a + 1; b < buttons.size(); ++b)
+                    EXPECT_FALSE(overlap(r, rectOf(*buttons[b]))) << buttons[a]->Name() << " / " << buttons[b]->Name();
+            }
+            for (const SceneObject* label : labels) {
+                const Rect r = rectOf(*label);
+                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f) << label->Name();
+            }
+            if (std::string(screen) == "Calibration") run.Get<CalibrationMenu>("Calibration").Close();
+        }
+    }
 }
 
 }  // namespace
