@@ -97,7 +97,8 @@ Routine AudioController::UpdateSongTime() {
         const float position = music->time();
         const float length = music->clip ? static_cast<float>(music->clip->Length()) : 0.0f;
         if (!(position < length - kEndMargin)) break;
-        match->SetSongTime(SongTimeAt(position, match->options.AudioOffsetSeconds(), match->songTime()));
+        // The offset is the player's own time; at a practice rate it spans that much more or less music.
+        match->SetSongTime(SongTimeAt(position, match->options.AudioOffsetSeconds() * music->Speed(), match->songTime()));
         co_await NextFrame{};
     }
     // Reaches OnGameEnd of this component, which stops and clears both tracks.
