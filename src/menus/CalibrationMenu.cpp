@@ -92,8 +92,8 @@ void CalibrationMenu::Open(Kind kind) {
     if (heading) heading->text = kind == Kind::Audio ? "Audio calibration" : "Visual calibration";
     if (instructions)
         instructions->text = kind == Kind::Audio
-                                 ? "Tap a lane key, a lane button or the screen on every click you hear"
-                                 : "Tap a lane key, a lane button or the screen each time the square lights (no sound)";
+                                 ? "Tap a lane key, a lane button or the screen on every click"
+                                 : "Tap a lane key, a lane button or the screen as the square lights";
     StartRun();
 }
 

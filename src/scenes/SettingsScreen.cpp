@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "menus/SettingsMenu.h"
@@ -85,9 +86,10 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];
 
-    // Timing: the offsets and their calibration, a page of their own over this screen (close
-    // enough to Back that the arrow right from it comes here).
-    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.69f, 0.065f}, {300.0f, 90.0f}, "Timing");
+    // Timing: the offsets and their calibration, a page of their own over this screen. Beside Back
+    // at a fixed distance, so the arrow right from Back comes here on any width.
+    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.5f, 0.065f}, {300.0f, 90.0f}, "Timing");
+    timingButton.GetSceneObject().GetComponent<RectTransform>()->anchoredPosition = {330.0f, 0.0f};
     screen.timing = BuildTimingScreen(parent);
     timingButton.onClick.Add(screen.timing.menu->Listener<&TimingMenu::Open>());
 

@@ -7,6 +7,7 @@
 // Taps are timed at the click track's position in the frame that handles them, so the runs go at
 // 1000 frames per second: a tap lands within half a millisecond of its scripted time.
 #include "EntryProcess.h"
+#include "MenuScreenCheck.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,6 +53,10 @@ struct TimingScreenTest : ::testing::Test {
         run.Click("Entry/OptionPanel/Settings");
         run.Click("Settings/Timing");
         ASSERT_TRUE(run.Shown("Timing"));
+    }
+    std::string Focused(const std::string& screen) {
+        const Component* focused = run.Get<FocusScope>(screen).Focused();
+        return focused ? focused->GetSceneObject().Name() : "";
     }
     std::string Text_(const std::string& path) { return run.Get<Text>(path).text; }
     float Stored(std::string_view key) { return settings.GetFloat(std::string(key), -999.0f); }
@@ -123,7 +127,7 @@ TEST_F(TimingScreenTest, TheOffsetsStepByOneAndTenAreShownSignedStoredAtOnceAndC
     EXPECT_EQ(options.visualOffsetMs, -11.0f);
 
     // The keys: the focus starts on the audio offset's +1; Enter presses it, the arrows move on.
-    EXPECT_EQ(run.Get<FocusScope>("Timing").Focused()->GetSceneObject().Name(), "AudioOffsetUp1");
+    EXPECT_EQ(Focused("Timing"), "AudioOffsetUp1");
     run.Press(Key::Enter);
     EXPECT_EQ(Stored(PlayerOptions::kAudioOffsetMs), 43.0f);
     run.Press(Key::Down);
@@ -146,6 +150,13 @@ TEST_F(TimingScreenTest, TheOffsetsStepByOneAndTenAreShownSignedStoredAtOnceAndC
     EXPECT_EQ(Stored(PlayerOptions::kVisualOffsetMs), -500.0f);
     run.Click("Timing/Back");
     EXPECT_FALSE(run.Shown("Timing"));
+
+    // The keys reach the page from the settings: the arrow right from Back, then Enter.
+    run.Get<FocusScope>("Settings").Focus(run.Get<Button>("Settings/Back"));
+    run.Press(Key::Right);
+    EXPECT_EQ(Focused("Settings"), "Timing");
+    run.Press(Key::Enter);
+    EXPECT_TRUE(run.Shown("Timing"));
 }
 
 TEST_F(TimingScreenTest, TappingTheClicksAtALagFindsItWithinTwoMsAndAcceptStoresIt) {
@@ -176,7 +187,7 @@ TEST_F(TimingScreenTest, TappingTheClicksAtALagFindsItWithinTwoMsAndAcceptStores
             << Text_("Calibration/Result");
         EXPECT_TRUE(run.Shown("Calibration/Accept"));
         EXPECT_TRUE(run.Shown("Calibration/Retry"));
-        EXPECT_EQ(run.Get<FocusScope>("Calibration").Focused()->GetSceneObject().Name(), "Accept");
+        EXPECT_EQ(Focused("Calibration"), "Accept");
         run.Press(Key::Enter);
         EXPECT_FALSE(run.Shown("Calibration"));
         EXPECT_EQ(Stored(PlayerOptions::kAudioOffsetMs), static_cast<float>(offered));
@@ -255,60 +266,42 @@ TEST_F(TimingScreenTest, TooFewTapsOfferNothingTryAgainStartsAfreshAndCancelKeep
     EXPECT_TRUE(run.Shown("Calibration/Retry"));
 }
 
-// The page and the panel inside the safe area at 16:9 and at 19.5:9 with a notch and a home bar,
-// no button over another and no label beyond the sides.
-TEST_F(TimingScreenTest, ThePageAndThePanelFitTheSafeAreaWithNoButtonOverAnother) {
+// The page and the panel inside the safe area at 16:9, at 19.5:9 with a notch and a home bar and at
+// 4:3, no button over another; drawn offscreen, the focus ring is round the focused button.
+TEST_F(TimingScreenTest, ThePageAndThePanelFitTheSafeAreaAndDrawTheirFocus) {
     struct ResetSafeArea {
         ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
     } reset;
     OpenTiming();
+    CalibrationMenu& calibration = Calibration();
     auto* canvas = run.engine.GetSceneManager().Find("Canvas")->GetComponent<Canvas>();
-    auto rectOf = [](const SceneObject& o) { return o.GetComponent<RectTransform>()->CanvasRect(); };
-    auto overlap = [](const Rect& a, const Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    };
-    struct Shape {
-        Vector2 screen;
-        Rect safe;
-    };
-    for (const Shape& shape : {Shape{{1920.0f, 1080.0f}, {0.0f, 0.0f, 1920.0f, 1080.0f}},
-                               Shape{{2340.0f, 1080.0f}, {132.0f, 63.0f, 2340.0f - 132.0f - 100.0f, 1080.0f - 63.0f}}}) {
-        SCOPED_TRACE(shape.screen.x);
-        canvas->screenSize = shape.screen;
-        SafeArea::SetScreenSafeArea(shape.safe, shape.screen);
-        for (const char* screen : {"Timing", "Calibration"}) {
-            SCOPED_TRACE(screen);
-            if (std::string(screen) == "Calibration") {
-                run.Get<CalibrationMenu>("Calibration").Open(CalibrationMenu::Kind::Audio);
-                // Finished, so every button shows.
-                while (run.Get<CalibrationMenu>("Calibration").IsRunning()) run.engine.StepFrame();
-                run.Get<Button>("Calibration/Accept").GetSceneObject().SetActive(true);
-            }
-            run.engine.StepFrame();
-            const Rect safe = rectOf(run.SafeAreaObject());
-            std::vector<const SceneObject*> buttons, labels;
-            std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
-                if (!o.IsActiveInHierarchy()) return;
-                if (o.GetComponent<Button>()) buttons.push_back(&o);
-                else if (o.GetComponent<Text>()) labels.push_back(&o);
-                for (const SceneObject* child : o.Children()) collect(*child);
-            };
-            collect(run.Find(screen));
-            EXPECT_GE(buttons.size(), 3u);
-            for (std::size_t a = 0; a < buttons.size(); ++a) {
-                const Rect r = rectOf(*buttons[a]);
-                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
-                            r.y + r.height <= safe.y + safe.height + 0.5f)
-                    << buttons[a]->Name();
-                for (std::size_t b = a + 1; b < buttons.size(); ++b)
-                    EXPECT_FALSE(overlap(r, rectOf(*buttons[b]))) << buttons[a]->Name() << " / " << buttons[b]->Name();
-            }
-            for (const SceneObject* label : labels) {
-                const Rect r = rectOf(*label);
-                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f) << label->Name();
-            }
-            if (std::string(screen) == "Calibration") run.Get<CalibrationMenu>("Calibration").Close();
-        }
+    std::vector<menu_check::Shape> shapes = menu_check::Shapes();
+    shapes.push_back({"4:3", 1440, 1080, {0.0f, 0.0f, 1440.0f, 1080.0f}});
+    for (const menu_check::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        OffscreenTarget target{shape.width, shape.height};
+        ASSERT_TRUE(target.IsValid());
+        SdlRenderBackend backend{target.Renderer(), run.resources};
+        canvas->screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        SafeArea::SetScreenSafeArea(shape.safe, canvas->screenSize);
+        run.engine.RunFrames(2);
+        const Rect safe = menu_check::RectOf(run.SafeAreaObject());
+        menu_check::ExpectLaidOut(run.Find("Timing"), safe,
+                                  {"Title", "AudioOffsetName", "AudioOffsetValue", "AudioOffsetHint", "VisualOffsetHint",
+                                   "CalibrateVisual", "Message", "Back"});
+        EXPECT_TRUE(menu_check::RingAround(run.engine, target, backend, run.Find("Timing/AudioOffsetUp1"),
+                                           run.Get<Image>("Timing/Focus")));
+
+        // The panel with its result and every button showing (no taps: Try again is focused).
+        calibration.Open(CalibrationMenu::Kind::Audio);
+        while (calibration.IsRunning()) run.engine.StepFrame();
+        run.Find("Calibration/Accept").SetActive(true);
+        run.engine.RunFrames(2);
+        menu_check::ExpectLaidOut(run.Find("Calibration"), safe,
+                                  {"Heading", "Instructions", "Target", "Progress", "Result", "Accept", "Retry", "Cancel"});
+        EXPECT_TRUE(menu_check::RingAround(run.engine, target, backend, run.Find("Calibration/Retry"),
+                                           run.Get<Image>("Calibration/Focus")));
+        calibration.Close();
     }
 }
 
