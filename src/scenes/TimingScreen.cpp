@@ -31,7 +31,7 @@ RectTransform& Rect(Component& element) { return *element.GetSceneObject().GetCo
 void OffsetRow(SceneObject& root, TimingMenu& menu, TimingMenu::Offset offset, float y) {
     const bool audio = offset == TimingMenu::Offset::Audio;
     const std::string kind = audio ? "Audio" : "Visual";
-    Text& name = PanelParts::Label(root, kind + "OffsetName", {0.5f, y}, {280.0f, 80.0f}, kind + " offset", 40);
+    Text& name = PanelParts::Label(root, kind + "OffsetName", {0.5f, y}, {300.0f, 80.0f}, kind + " offset", 36);
     name.alignment = Text::Alignment::Left;
     Rect(name).anchoredPosition = {-560.0f, 0.0f};
     TimingMenu::OffsetRow& row = menu.rows[static_cast<std::size_t>(offset)];
