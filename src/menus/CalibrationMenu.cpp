@@ -112,6 +112,7 @@ void CalibrationMenu::StartRun() {
     clicks->loop = false;
     clicks->Play();
     _running = true;
+    if (capture) capture->SetActive(true);
 }
 
 void CalibrationMenu::TryAgain() {
@@ -129,6 +130,7 @@ void CalibrationMenu::Close() {
 
 void CalibrationMenu::StopClicks() {
     _running = false;
+    if (capture) capture->SetActive(false);
     if (clicks) clicks->Stop();
 }
 
@@ -150,13 +152,15 @@ void CalibrationMenu::Tap() {
 }
 
 void CalibrationMenu::OnKey(const KeyEvent& event) {
-    if (!event.down || event.repeat || _bindings.LaneOf(event.key) < 0) return;
-    Tap();
+    if (!_running || !event.down || event.repeat) return;
+    if (KeyBindings::IsPauseKey(event.key)) return Close();
+    if (_bindings.LaneOf(event.key) >= 0) Tap();
 }
 
 void CalibrationMenu::OnControllerButton(const ControllerButtonEvent& event) {
-    if (!event.down || _bindings.LaneOf(event.button) < 0) return;
-    Tap();
+    if (!_running || !event.down) return;
+    if (KeyBindings::IsPauseButton(event.button)) return Close();
+    if (_bindings.LaneOf(event.button) >= 0) Tap();
 }
 
 void CalibrationMenu::OnTapZoneDown(int) { Tap(); }

@@ -75,6 +75,12 @@ CalibrationMenu& BuildCalibration(SceneObject& parent, TimingScreen& built) {
     Rect(*menu.cancel).anchoredPosition = {360.0f, 0.0f};
     focus.cancelButton = menu.cancel;
     focus.firstSelected = menu.cancel;
+    // While a run goes this focus, with nothing to select, takes every key.
+    SceneObject& capture = PanelParts::Child(root, "Capture");
+    capture.SetActive(false);
+    PanelParts::Cover(capture);
+    capture.AddComponent<FocusScope>();
+    menu.capture = &capture;
     SceneObject& clicks = PanelParts::Child(root, "Clicks");
     auto& source = clicks.AddComponent<AudioSource>();
     source.bus = AudioBus::Effects;

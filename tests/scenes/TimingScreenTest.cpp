@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Image.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/ui/Text.h"
 #include "match/PlayerOptions.h"
 #include "menus/CalibrationMenu.h"
@@ -303,6 +304,30 @@ TEST_F(TimingScreenTest, ThePageAndThePanelFitTheSafeAreaAndDrawTheirFocus) {
                                            run.Get<Image>("Calibration/Focus")));
         calibration.Close();
     }
+}
+
+// While a run goes the lane keys and buttons only tap, even those that are also menu keys (a
+// controller's A and B, Enter bound to a lane); Escape and a controller's Back cancel it.
+TEST_F(TimingScreenTest, DuringARunMenuKeysThatAreLaneKeysTapAndOnlyTheBackKeysCancel) {
+    settings.SetString(KeyBindings::StorageKey(0, 1), "Enter");
+    OpenTiming();
+    run.Click("Timing/CalibrateAudio");
+    ASSERT_TRUE(Calibration().IsRunning());
+    run.Press(ControllerButton::A);
+    run.Press(ControllerButton::B);
+    run.Press(Key::Enter);
+    run.Press(Key::Down);
+    EXPECT_TRUE(Calibration().IsRunning()) << "nothing was pressed on the panel";
+    EXPECT_EQ(Calibration().Taps().Taps(), 4);
+    run.Press(Key::Escape);
+    EXPECT_FALSE(run.Shown("Calibration"));
+    EXPECT_TRUE(run.Shown("Timing")) << "the Escape that cancelled did not also close the page";
+
+    run.Click("Timing/CalibrateVisual");
+    ASSERT_TRUE(Calibration().IsRunning());
+    run.Press(ControllerButton::Back);
+    EXPECT_FALSE(run.Shown("Calibration"));
+    EXPECT_TRUE(run.Shown("Timing"));
 }
 
 }  // namespace
