@@ -179,6 +179,8 @@ TEST_F(TimingScreenTest, TappingTheClicksAtALagFindsItWithinTwoMsAndAcceptStores
         ASSERT_TRUE(e.valid);
         EXPECT_NEAR(e.offset, scripted, 0.5 / kFps + 1e-9);
         EXPECT_NEAR(e.offset, lag, 0.002);
+        RecordProperty("found_us_at_" + std::to_string(static_cast<int>(lag * 1000)) + "ms",
+                       static_cast<int>(std::lround(e.offset * 1e6)));
         EXPECT_EQ(e.kept + e.dropped, CalibrationMenu::kBeats + 1 - TapCalibration::kWarmUpTaps);
         EXPECT_GE(e.dropped, 1) << "the double press";
         EXPECT_LT(e.spread, 0.0065);
