@@ -25,6 +25,9 @@ namespace {
 
 constexpr double kClickSeconds = 0.03;
 
+// "1 tap", "5 taps".
+std::string TapsText(int taps) { return std::to_string(taps) + (taps == 1 ? " tap" : " taps"); }
+
 void SetShown(Button* button, bool shown) {
     if (button) button->GetSceneObject().SetActive(shown);
 }
@@ -192,7 +195,7 @@ void CalibrationMenu::ShowProgress(int beat) {
     if (!progress) return;
     progress->text = beat < 0 ? "Get ready…"
                               : "Beat " + std::to_string(beat + 1) + " of " + std::to_string(kBeats) + "  ·  " +
-                                    std::to_string(_taps.Taps()) + " taps";
+                                    TapsText(_taps.Taps());
 }
 
 void CalibrationMenu::Finish() {
@@ -200,7 +203,7 @@ void CalibrationMenu::Finish() {
     if (target) target->color = kTargetDark;
     _estimate = _taps.Result();
     const TapCalibration::Estimate& e = *_estimate;
-    if (progress) progress->text = std::to_string(_taps.Taps()) + " taps";
+    if (progress) progress->text = TapsText(_taps.Taps());
     if (!e.valid) {
         if (result) result->text = "Too few steady taps to tell; try again";
         ShowButtons(true, false);
@@ -209,7 +212,7 @@ void CalibrationMenu::Finish() {
     const int spread = static_cast<int>(std::lround(e.spread * 1000.0));
     if (result)
         result->text = std::string(_kind == Kind::Audio ? "Audio" : "Visual") + " offset " + OffsetText(OfferedMs(e)) +
-                       "  ±" + std::to_string(spread) + " ms  (" + std::to_string(e.kept) + " taps)";
+                       "  ±" + std::to_string(spread) + " ms  (" + TapsText(e.kept) + ")";
     ShowButtons(true, true);
 }
 

@@ -250,6 +250,7 @@ TEST_F(TimingScreenTest, TooFewTapsOfferNothingTryAgainStartsAfreshAndCancelKeep
     EXPECT_TRUE(run.Get<AudioSource>("Calibration/Clicks").isPlaying());
     TapAt(CalibrationMenu::kFirstBeat, 0);
     EXPECT_EQ(Calibration().Taps().Taps(), 1);
+    EXPECT_EQ(Text_("Calibration/Progress"), "Beat 1 of 32  \u00b7  1 tap");
     run.Click("Calibration/Cancel");
     EXPECT_FALSE(run.Shown("Calibration"));
     EXPECT_FALSE(run.Get<AudioSource>("Calibration/Clicks").isPlaying());
