@@ -104,7 +104,6 @@ bool CanWrite(const std::filesystem::path& file, std::string& why) {
 // The song ends once its music is within this of its end.
 constexpr double kSongEndsBefore = 0.1;
 
-
 // The player's timing over the song, on its own line before the result: the mean offset of the
 // hits (above 0: late) and its spread, which the audio offset can take up.
 void PrintTiming(const MatchResults& song) {

@@ -25,6 +25,9 @@ namespace {
 
 constexpr double kClickSeconds = 0.03;
 
+// "1 tap", "5 taps".
+std::string TapsText(int taps) { return std::to_string(taps) + (taps == 1 ? " tap" : " taps"); }
+
 void SetShown(Button* button, bool shown) {
     if (button) button->GetSceneObject().SetActive(shown);
 }
@@ -92,8 +95,8 @@ void CalibrationMenu::Open(Kind kind) {
     if (heading) heading->text = kind == Kind::Audio ? "Audio calibration" : "Visual calibration";
     if (instructions)
         instructions->text = kind == Kind::Audio
-                                 ? "Tap a lane key, a lane button or the screen on every click you hear"
-                                 : "Tap a lane key, a lane button or the screen each time the square lights (no sound)";
+                                 ? "Tap a lane key, a lane button or the screen on every click"
+                                 : "Tap a lane key, a lane button or the screen as the square lights";
     StartRun();
 }
 
@@ -112,6 +115,7 @@ void CalibrationMenu::StartRun() {
     clicks->loop = false;
     clicks->Play();
     _running = true;
+    if (capture) capture->SetActive(true);
 }
 
 void CalibrationMenu::TryAgain() {
@@ -129,6 +133,7 @@ void CalibrationMenu::Close() {
 
 void CalibrationMenu::StopClicks() {
     _running = false;
+    if (capture) capture->SetActive(false);
     if (clicks) clicks->Stop();
 }
 
@@ -150,13 +155,15 @@ void CalibrationMenu::Tap() {
 }
 
 void CalibrationMenu::OnKey(const KeyEvent& event) {
-    if (!event.down || event.repeat || _bindings.LaneOf(event.key) < 0) return;
-    Tap();
+    if (!_running || !event.down || event.repeat) return;
+    if (KeyBindings::IsPauseKey(event.key)) return Close();
+    if (_bindings.LaneOf(event.key) >= 0) Tap();
 }
 
 void CalibrationMenu::OnControllerButton(const ControllerButtonEvent& event) {
-    if (!event.down || _bindings.LaneOf(event.button) < 0) return;
-    Tap();
+    if (!_running || !event.down) return;
+    if (KeyBindings::IsPauseButton(event.button)) return Close();
+    if (_bindings.LaneOf(event.button) >= 0) Tap();
 }
 
 void CalibrationMenu::OnTapZoneDown(int) { Tap(); }
@@ -188,7 +195,7 @@ void CalibrationMenu::ShowProgress(int beat) {
     if (!progress) return;
     progress->text = beat < 0 ? "Get ready…"
                               : "Beat " + std::to_string(beat + 1) + " of " + std::to_string(kBeats) + "  ·  " +
-                                    std::to_string(_taps.Taps()) + " taps";
+                                    TapsText(_taps.Taps());
 }
 
 void CalibrationMenu::Finish() {
@@ -196,7 +203,7 @@ void CalibrationMenu::Finish() {
     if (target) target->color = kTargetDark;
     _estimate = _taps.Result();
     const TapCalibration::Estimate& e = *_estimate;
-    if (progress) progress->text = std::to_string(_taps.Taps()) + " taps";
+    if (progress) progress->text = TapsText(_taps.Taps());
     if (!e.valid) {
         if (result) result->text = "Too few steady taps to tell; try again";
         ShowButtons(true, false);
@@ -205,7 +212,7 @@ void CalibrationMenu::Finish() {
     const int spread = static_cast<int>(std::lround(e.spread * 1000.0));
     if (result)
         result->text = std::string(_kind == Kind::Audio ? "Audio" : "Visual") + " offset " + OffsetText(OfferedMs(e)) +
-                       "  ±" + std::to_string(spread) + " ms  (" + std::to_string(e.kept) + " taps)";
+                       "  ±" + std::to_string(spread) + " ms  (" + TapsText(e.kept) + ")";
     ShowButtons(true, true);
 }
 

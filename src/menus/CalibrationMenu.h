@@ -14,10 +14,15 @@
 // kFlashSeconds from each beat; in the audio run the target stays dark, so the taps follow the
 // sound alone.
 //
+// While a run goes, `capture`'s focus scope takes the keys, so that a lane key or button that is
+// also a menu key (a controller's A and B, Enter when bound to a lane) taps rather than pressing
+// Cancel; Escape, or a controller's Back or Start, then cancels, as they pause a match.
+//
 // Holds (set by the scene; wired when first shown): `clicks` (an AudioSource), `target` (an Image),
 // the labels `heading`, `instructions`, `progress` and `result`, the buttons `accept`, `retry` and
-// `cancel`, `focus` (the panel's own, which the back key presses Cancel through) and `tapZone` (a
-// PointerHandler over the panel: a press anywhere but on a button is a tap).
+// `cancel`, `focus` (the panel's own, which the back key presses Cancel through once a run is
+// over), `capture` (a hidden object with a focus scope of its own) and `tapZone` (a PointerHandler
+// over the panel: a press anywhere but on a button is a tap).
 // Subscribes (when first shown, until destroyed): the input system's keys and controller buttons,
 // the tap zone's presses, the application's focus.
 // Publishes: onClosed, after Accept, Cancel or the back key has closed the panel.
@@ -42,6 +47,7 @@ class Button;
 class FocusScope;
 class Image;
 class PointerHandler;
+class SceneObject;
 class Text;
 
 class CalibrationMenu : public Component {
@@ -67,6 +73,7 @@ public:
     Button* retry = nullptr;
     Button* cancel = nullptr;
     FocusScope* focus = nullptr;
+    SceneObject* capture = nullptr;
     PointerHandler* tapZone = nullptr;
 
     ListenerList<void()> onClosed;

@@ -20,6 +20,9 @@
 namespace bopper {
 namespace {
 
+// Song seconds per second of the player's at `rate`; a rate that is no rate counts as 1.
+double PlayerSeconds(float rate) { return std::isfinite(rate) && rate > 0.0f ? rate : 1.0; }
+
 void SetCaption(Button& button, std::string caption) {
     if (Text* text = button.GetSceneObject().GetComponent<Text>()) text->text = std::move(caption);
 }
@@ -33,6 +36,7 @@ std::optional<SessionResultsPanel::Summary> SessionResultsPanel::Summarise(const
     Summary summary;
     summary.results = session.SessionResults;
     summary.mode = session.songMode;
+    summary.rate = session.practiceRate;
     summary.title = session.Title;
     if (session.CompletedSongs.size() == 1) {
         summary.song = session.CompletedSongs.front();
@@ -52,23 +56,24 @@ std::string SessionResultsPanel::AccuracyText(double accuracy) {
     return text;
 }
 
-std::string SessionResultsPanel::TimingText(const MatchResults& results) {
+std::string SessionResultsPanel::TimingText(const MatchResults& results, float rate) {
     if (results.TimedHits() <= 0) return "–";
-    const int mean = static_cast<int>(std::lround(results.MeanOffset() * 1000.0));
-    const int spread = static_cast<int>(std::lround(results.OffsetSpread() * 1000.0));
+    const double perSecond = 1000.0 / PlayerSeconds(rate);
+    const int mean = static_cast<int>(std::lround(results.MeanOffset() * perSecond));
+    const int spread = static_cast<int>(std::lround(results.OffsetSpread() * perSecond));
     return CalibrationMenu::OffsetText(mean) + " ±" + std::to_string(spread);
 }
 
-std::optional<int> SessionResultsPanel::OffsetAdjustmentMs(const MatchResults& results) {
+std::optional<int> SessionResultsPanel::OffsetAdjustmentMs(const MatchResults& results, float rate) {
     if (results.TimedHits() < kMinHitsToAdjust) return std::nullopt;
-    const double ms = std::round(results.MeanOffset() * 1000.0);
+    const double ms = std::round(results.MeanOffset() * 1000.0 / PlayerSeconds(rate));
     if (!(std::abs(ms) > kAdjustBeyondMs)) return std::nullopt;
     return static_cast<int>(std::clamp(ms, -1000.0, 1000.0));
 }
 
 void SessionResultsPanel::OnClickAdjust() {
     if (!_summary || !adjust || !adjust->interactable) return;
-    const std::optional<int> by = OffsetAdjustmentMs(_summary->results);
+    const std::optional<int> by = OffsetAdjustmentMs(_summary->results, _summary->rate);
     if (!by) return;
     const float limit = PlayerOptions::kMaxOffsetMs;
     const float now = PlayerOptions::Stored().audioOffsetMs;
@@ -125,9 +130,9 @@ void SessionResultsPanel::Fill(const Summary& summary) {
     if (combo) combo->text = std::to_string(r.longestCombo);
     if (best) best->text = std::to_string(summary.best);
     if (bestRow) bestRow->SetActive(!summary.song.empty());
-    if (timing) timing->text = TimingText(r);
+    if (timing) timing->text = TimingText(r, summary.rate);
     if (adjust) {
-        const std::optional<int> by = OffsetAdjustmentMs(r);
+        const std::optional<int> by = OffsetAdjustmentMs(r, summary.rate);
         adjust->GetSceneObject().SetActive(by.has_value());
         adjust->interactable = true;
         if (by) SetCaption(*adjust, "Adjust audio offset by " + CalibrationMenu::OffsetText(*by));

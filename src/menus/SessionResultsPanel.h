@@ -4,7 +4,8 @@
 // pass and the presses with no note), the longest combo and, for a one-song session, the best
 // score of that song at that difficulty. A session left unfinished (a defeat, or the player
 // going home) shows nothing.
-// Timing: the mean offset of the player's hits and its spread ("+12 ms ±18"; above 0: late). Over
+// Timing: the mean offset of the player's hits and its spread ("+12 ms ±18"; above 0: late; at a
+// practice rate, in the player's own time). Over
 // at least kMinHitsToAdjust hits with the mean, in whole ms, beyond kAdjustBeyondMs either way, a
 // button offers to add it to the audio offset ("Adjust audio offset by +12 ms"); pressed, it
 // stores the new offset (timing.audioOffsetMs, kept within its range) at once and says so.
@@ -47,6 +48,9 @@ public:
         std::string song;
         SongSelectionMode mode = SongSelectionMode::normal;
         int best = 0;
+        // The practice rate the session played at: the hits' offsets are song time, the player's
+        // offset is their own.
+        float rate = 1.0f;
     };
     // Nothing unless the session's songs were all played to their end.
     static std::optional<Summary> Summarise(const SessionData& session, GlobalDataManager& data);
@@ -54,10 +58,10 @@ public:
     static std::string AccuracyText(double accuracy);
     static constexpr int kMinHitsToAdjust = 50;
     static constexpr int kAdjustBeyondMs = 10;
-    // "+12 ms ±18"; "–" without hits.
-    static std::string TimingText(const MatchResults& results);
+    // "+12 ms ±18" in the player's own time (song time over `rate`); "–" without hits.
+    static std::string TimingText(const MatchResults& results, float rate = 1.0f);
     // The whole ms the audio offset could move by; none when the hits are too few or the mean too small.
-    static std::optional<int> OffsetAdjustmentMs(const MatchResults& results);
+    static std::optional<int> OffsetAdjustmentMs(const MatchResults& results, float rate = 1.0f);
 
     SceneObject* card = nullptr;
     Text* title = nullptr;

@@ -67,8 +67,8 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
     panel.timing = &Row(box, "Timing", "Hit offset", y -= step);
     panel.best = &Row(box, "Best", "Best", y -= step, &panel.bestRow);
     // Offered only when the hits say the audio offset is off.
-    panel.adjust = &PanelParts::MakeButton(box, "AdjustOffset", {0.5f, 0.235f}, {540.0f, 76.0f}, "");
-    if (Text* caption = panel.adjust->GetSceneObject().GetComponent<Text>()) caption->fontSize = 30;
+    panel.adjust = &PanelParts::MakeButton(box, "AdjustOffset", {0.5f, 0.235f}, {560.0f, 76.0f}, "");
+    if (Text* caption = panel.adjust->GetSceneObject().GetComponent<Text>()) caption->fontSize = 28;
     panel.adjust->GetSceneObject().SetActive(false);
     Button& ok = PanelParts::MakeButton(box, "Close", {0.5f, 0.085f}, {220.0f, 76.0f}, "OK");
     ok.onClick.Add(panel.Listener<&SessionResultsPanel::Dismiss>());

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "menus/PlayOptionsMenu.h"
@@ -87,11 +88,14 @@ SettingsScreen BuildSettingsScreen(SceneObject& parent) {
     screen.focus->cancelButton = menu.back;
     screen.focus->firstSelected = menu.lanes[0].keys[0];
 
-    // The play options and the timing (the offsets and their calibration): pages of their own over
-    // this screen, made after every control of it so that they cover them all.
-    Button& playOptions = PanelParts::MakeButton(root, "PlayOptionsButton", {0.71f, 0.065f}, {320.0f, 90.0f},
+    // The timing (the offsets and their calibration) and the play options: pages of their own over
+    // this screen, made after every control of it so that they cover them all. Their buttons stand
+    // right of Back at fixed distances, so the arrow right from Back reaches them on any width.
+    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.5f, 0.065f}, {270.0f, 90.0f}, "Timing");
+    timingButton.GetSceneObject().GetComponent<RectTransform>()->anchoredPosition = {300.0f, 0.0f};
+    Button& playOptions = PanelParts::MakeButton(root, "PlayOptionsButton", {0.5f, 0.065f}, {320.0f, 90.0f},
                                                  "Play options");
-    Button& timingButton = PanelParts::MakeButton(root, "Timing", {0.885f, 0.065f}, {280.0f, 90.0f}, "Timing");
+    playOptions.GetSceneObject().GetComponent<RectTransform>()->anchoredPosition = {615.0f, 0.0f};
     screen.playOptions = BuildPlayOptionsScreen(root);
     playOptions.onClick.Add(screen.playOptions.menu->Listener<&PlayOptionsMenu::Open>());
     screen.timing = BuildTimingScreen(parent);

@@ -7,6 +7,7 @@
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/CalibrationMenu.h"
 #include "menus/TimingMenu.h"
@@ -21,23 +22,30 @@ constexpr Color kScreen{0.11f, 0.08f, 0.2f, 1.0f};
 constexpr Color kHint{0.78f, 0.74f, 0.9f, 1.0f};
 constexpr const char* kStepNames[] = {"Down10", "Down1", "Up1", "Up10"};  // in TimingMenu::kSteps order
 constexpr const char* kStepCaptions[] = {"\u221210", "\u22121", "+1", "+10"};
-constexpr float kStepAnchors[] = {0.33f, 0.405f, 0.595f, 0.67f};
+// The rows are laid out from the middle in canvas units, so that they keep their gaps down to a
+// 4:3 window (1440 units wide).
+constexpr float kStepX[] = {-330.0f, -200.0f, 200.0f, 330.0f};
+
+RectTransform& Rect(Component& element) { return *element.GetSceneObject().GetComponent<RectTransform>(); }
 
 void OffsetRow(SceneObject& root, TimingMenu& menu, TimingMenu::Offset offset, float y) {
     const bool audio = offset == TimingMenu::Offset::Audio;
     const std::string kind = audio ? "Audio" : "Visual";
-    PanelParts::Label(root, kind + "OffsetName", {0.15f, y}, {420.0f, 80.0f}, kind + " offset", 40).alignment =
-        Text::Alignment::Left;
+    Text& name = PanelParts::Label(root, kind + "OffsetName", {0.5f, y}, {300.0f, 80.0f}, kind + " offset", 36);
+    name.alignment = Text::Alignment::Left;
+    Rect(name).anchoredPosition = {-560.0f, 0.0f};
     TimingMenu::OffsetRow& row = menu.rows[static_cast<std::size_t>(offset)];
-    for (std::size_t i = 0; i < TimingMenu::kSteps.size(); ++i)
-        row.steps[i] = &PanelParts::MakeButton(root, kind + "Offset" + kStepNames[i], {kStepAnchors[i], y},
-                                               {130.0f, 84.0f}, kStepCaptions[i]);
-    row.value = &PanelParts::Label(root, kind + "OffsetValue", {0.5f, y}, {230.0f, 80.0f}, "", 44);
-    row.calibrate = &PanelParts::MakeButton(root, "Calibrate" + kind, {0.84f, y}, {340.0f, 84.0f}, "Calibrate");
-    PanelParts::Label(root, kind + "OffsetHint", {0.5f, y - 0.085f}, {1700.0f, 56.0f},
-                      audio ? "Positive if you hear the music late (a Bluetooth headset: 150 to 250 ms); "
-                              "calibrate by tapping to clicks"
-                            : "Positive if the screen shows the picture late: the arrows are drawn that much ahead",
+    for (std::size_t i = 0; i < TimingMenu::kSteps.size(); ++i) {
+        row.steps[i] = &PanelParts::MakeButton(root, kind + "Offset" + kStepNames[i], {0.5f, y}, {110.0f, 84.0f},
+                                               kStepCaptions[i]);
+        Rect(*row.steps[i]).anchoredPosition = {kStepX[i], 0.0f};
+    }
+    row.value = &PanelParts::Label(root, kind + "OffsetValue", {0.5f, y}, {250.0f, 80.0f}, "", 44);
+    row.calibrate = &PanelParts::MakeButton(root, "Calibrate" + kind, {0.5f, y}, {280.0f, 84.0f}, "Calibrate");
+    Rect(*row.calibrate).anchoredPosition = {560.0f, 0.0f};
+    PanelParts::Label(root, kind + "OffsetHint", {0.5f, y - 0.085f}, {1400.0f, 56.0f},
+                      audio ? "Positive if you hear the music late (Bluetooth: 150 to 250 ms)"
+                            : "Positive if the screen shows the picture late: the arrows are drawn ahead",
                       28, kHint);
 }
 
@@ -53,18 +61,26 @@ CalibrationMenu& BuildCalibration(SceneObject& parent, TimingScreen& built) {
     menu.tapZone = &root.AddComponent<PointerHandler>();
     menu.focus = &focus;
     menu.heading = &PanelParts::Label(root, "Heading", {0.5f, 0.9f}, {1200.0f, 90.0f}, "", 64);
-    menu.instructions = &PanelParts::Label(root, "Instructions", {0.5f, 0.8f}, {1800.0f, 60.0f}, "", 34);
+    menu.instructions = &PanelParts::Label(root, "Instructions", {0.5f, 0.8f}, {1400.0f, 60.0f}, "", 34);
     SceneObject& target = PanelParts::Child(root, "Target");
     PanelParts::Place(target, {0.5f, 0.55f}, {280.0f, 280.0f});
     menu.target = &target.AddComponent<Image>();
     menu.target->color = CalibrationMenu::kTargetDark;
     menu.progress = &PanelParts::Label(root, "Progress", {0.5f, 0.33f}, {1200.0f, 60.0f}, "", 36);
-    menu.result = &PanelParts::Label(root, "Result", {0.5f, 0.24f}, {1600.0f, 70.0f}, "", 46, PanelParts::FocusRing);
-    menu.accept = &PanelParts::MakeButton(root, "Accept", {0.3f, 0.1f}, {320.0f, 90.0f}, "Accept");
-    menu.retry = &PanelParts::MakeButton(root, "Retry", {0.5f, 0.1f}, {320.0f, 90.0f}, "Try again");
-    menu.cancel = &PanelParts::MakeButton(root, "Cancel", {0.7f, 0.1f}, {320.0f, 90.0f}, "Cancel");
+    menu.result = &PanelParts::Label(root, "Result", {0.5f, 0.24f}, {1400.0f, 70.0f}, "", 46, PanelParts::FocusRing);
+    menu.accept = &PanelParts::MakeButton(root, "Accept", {0.5f, 0.1f}, {300.0f, 90.0f}, "Accept");
+    Rect(*menu.accept).anchoredPosition = {-360.0f, 0.0f};
+    menu.retry = &PanelParts::MakeButton(root, "Retry", {0.5f, 0.1f}, {300.0f, 90.0f}, "Try again");
+    menu.cancel = &PanelParts::MakeButton(root, "Cancel", {0.5f, 0.1f}, {300.0f, 90.0f}, "Cancel");
+    Rect(*menu.cancel).anchoredPosition = {360.0f, 0.0f};
     focus.cancelButton = menu.cancel;
     focus.firstSelected = menu.cancel;
+    // While a run goes this focus, with nothing to select, takes every key.
+    SceneObject& capture = PanelParts::Child(root, "Capture");
+    capture.SetActive(false);
+    PanelParts::Cover(capture);
+    capture.AddComponent<FocusScope>();
+    menu.capture = &capture;
     SceneObject& clicks = PanelParts::Child(root, "Clicks");
     auto& source = clicks.AddComponent<AudioSource>();
     source.bus = AudioBus::Effects;

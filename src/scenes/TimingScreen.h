@@ -6,8 +6,8 @@
 // "<Kind>OffsetDown10", "<Kind>OffsetDown1", "<Kind>OffsetValue", "<Kind>OffsetUp1",
 // "<Kind>OffsetUp10", "<Kind>OffsetHint" and "Calibrate<Kind>"; "Message"; "Back".
 // Under the panel ("Calibration", itself the tap zone): "Heading", "Instructions", "Target",
-// "Progress", "Result", "Accept", "Retry", "Cancel", and "Clicks" (the click track's source, on the
-// effects bus).
+// "Progress", "Result", "Accept", "Retry", "Cancel", "Capture" (the focus held while a run goes) and
+// "Clicks" (the click track's source, on the effects bus).
 #pragma once
 
 namespace bopper {

@@ -114,7 +114,8 @@ float AudioController::SongTimeAt(float position, double offsetSeconds, float pu
 }
 
 void AudioController::PublishSongTime(float position) {
-    const double offset = match->options.AudioOffsetSeconds();
+    // The offset is the player's own time; at a practice rate it spans that much more or less music.
+    const double offset = match->options.AudioOffsetSeconds() * music->Speed();
     if (match->options.judgeAtEventTime) {
         // The reading as it was taken (less the offset), so that a press maps onto the clock exactly.
         AudioSystem& audio = GetEngine().GetAudio();

@@ -11,7 +11,8 @@
 // (times the sources' speed, when the scene sets a practice rate on them).
 // The player's audio offset (the match's options, timing.audioOffsetMs) is taken off that position:
 // a positive offset says the sound reaches the player later than the clock, so the judge and the
-// lanes see the song that much earlier. The song time never goes backwards from one frame to the
+// lanes see the song that much earlier (times the music's speed at a practice rate, since the
+// offset is the player's own time). The song time never goes backwards from one frame to the
 // next (it waits at 0 at the start, and where it stood at a resume, until the music catches up);
 // only a start from the beginning puts it back to 0. The song's end is the music's own.
 //

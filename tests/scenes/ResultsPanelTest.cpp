@@ -262,6 +262,13 @@ TEST_F(ResultsPanelTest, TheHitsMeanOffsetIsOfferedToTheAudioOffsetFromFiftyHits
         run->Click("ResultsPanel/Card/Box/AdjustOffset");
         EXPECT_FLOAT_EQ(run->settings->GetFloat("timing.audioOffsetMs", -999.0f), c.afterMs) << "once only";
     }
+    // At half speed a song-time mean of 20 ms is 40 ms of the player's.
+    MatchResults halfSpeed;
+    for (int h = 0; h < 50; ++h) halfSpeed.Record(0, InputResult::Good, 0.020f);
+    EXPECT_EQ(SessionResultsPanel::OffsetAdjustmentMs(halfSpeed, 0.5f), 40);
+    EXPECT_EQ(SessionResultsPanel::TimingText(halfSpeed, 0.5f), "+40 ms \u00b10");
+    EXPECT_EQ(SessionResultsPanel::OffsetAdjustmentMs(halfSpeed, 1.5f), 13);
+
     // A song without hits has no timing to show.
     run.reset();
     run = std::make_unique<EntryProcess>(folder.Path());

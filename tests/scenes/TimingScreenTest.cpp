@@ -7,12 +7,18 @@
 // Taps are timed at the click track's position in the frame that handles them, so the runs go at
 // 1000 frames per second: a tap lands within half a millisecond of its scripted time.
 #include "EntryProcess.h"
+#include "MenuScreenCheck.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/storage/TemporaryFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Image.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/ui/Text.h"
 #include "match/PlayerOptions.h"
 #include "menus/CalibrationMenu.h"
@@ -48,6 +54,10 @@ struct TimingScreenTest : ::testing::Test {
         run.Click("Entry/OptionPanel/Settings");
         run.Click("Settings/Timing");
         ASSERT_TRUE(run.Shown("Timing"));
+    }
+    std::string Focused(const std::string& screen) {
+        const Component* focused = run.Get<FocusScope>(screen).Focused();
+        return focused ? focused->GetSceneObject().Name() : "";
     }
     std::string Text_(const std::string& path) { return run.Get<Text>(path).text; }
     float Stored(std::string_view key) { return settings.GetFloat(std::string(key), -999.0f); }
@@ -118,7 +128,7 @@ TEST_F(TimingScreenTest, TheOffsetsStepByOneAndTenAreShownSignedStoredAtOnceAndC
     EXPECT_EQ(options.visualOffsetMs, -11.0f);
 
     // The keys: the focus starts on the audio offset's +1; Enter presses it, the arrows move on.
-    EXPECT_EQ(run.Get<FocusScope>("Timing").Focused()->GetSceneObject().Name(), "AudioOffsetUp1");
+    EXPECT_EQ(Focused("Timing"), "AudioOffsetUp1");
     run.Press(Key::Enter);
     EXPECT_EQ(Stored(PlayerOptions::kAudioOffsetMs), 43.0f);
     run.Press(Key::Down);
@@ -141,6 +151,13 @@ TEST_F(TimingScreenTest, TheOffsetsStepByOneAndTenAreShownSignedStoredAtOnceAndC
     EXPECT_EQ(Stored(PlayerOptions::kVisualOffsetMs), -500.0f);
     run.Click("Timing/Back");
     EXPECT_FALSE(run.Shown("Timing"));
+
+    // The keys reach the page from the settings: the arrow right from Back, then Enter.
+    run.Get<FocusScope>("Settings").Focus(run.Get<Button>("Settings/Back"));
+    run.Press(Key::Right);
+    EXPECT_EQ(Focused("Settings"), "Timing");
+    run.Press(Key::Enter);
+    EXPECT_TRUE(run.Shown("Timing"));
 }
 
 TEST_F(TimingScreenTest, TappingTheClicksAtALagFindsItWithinTwoMsAndAcceptStoresIt) {
@@ -162,6 +179,8 @@ TEST_F(TimingScreenTest, TappingTheClicksAtALagFindsItWithinTwoMsAndAcceptStores
         ASSERT_TRUE(e.valid);
         EXPECT_NEAR(e.offset, scripted, 0.5 / kFps + 1e-9);
         EXPECT_NEAR(e.offset, lag, 0.002);
+        RecordProperty("found_us_at_" + std::to_string(static_cast<int>(lag * 1000)) + "ms",
+                       static_cast<int>(std::lround(e.offset * 1e6)));
         EXPECT_EQ(e.kept + e.dropped, CalibrationMenu::kBeats + 1 - TapCalibration::kWarmUpTaps);
         EXPECT_GE(e.dropped, 1) << "the double press";
         EXPECT_LT(e.spread, 0.0065);
@@ -171,7 +190,7 @@ TEST_F(TimingScreenTest, TappingTheClicksAtALagFindsItWithinTwoMsAndAcceptStores
             << Text_("Calibration/Result");
         EXPECT_TRUE(run.Shown("Calibration/Accept"));
         EXPECT_TRUE(run.Shown("Calibration/Retry"));
-        EXPECT_EQ(run.Get<FocusScope>("Calibration").Focused()->GetSceneObject().Name(), "Accept");
+        EXPECT_EQ(Focused("Calibration"), "Accept");
         run.Press(Key::Enter);
         EXPECT_FALSE(run.Shown("Calibration"));
         EXPECT_EQ(Stored(PlayerOptions::kAudioOffsetMs), static_cast<float>(offered));
@@ -231,6 +250,7 @@ TEST_F(TimingScreenTest, TooFewTapsOfferNothingTryAgainStartsAfreshAndCancelKeep
     EXPECT_TRUE(run.Get<AudioSource>("Calibration/Clicks").isPlaying());
     TapAt(CalibrationMenu::kFirstBeat, 0);
     EXPECT_EQ(Calibration().Taps().Taps(), 1);
+    EXPECT_EQ(Text_("Calibration/Progress"), "Beat 1 of 32  \u00b7  1 tap");
     run.Click("Calibration/Cancel");
     EXPECT_FALSE(run.Shown("Calibration"));
     EXPECT_FALSE(run.Get<AudioSource>("Calibration/Clicks").isPlaying());
@@ -248,6 +268,69 @@ TEST_F(TimingScreenTest, TooFewTapsOfferNothingTryAgainStartsAfreshAndCancelKeep
     run.platform.QueueFocus(true);
     run.engine.StepFrame();
     EXPECT_TRUE(run.Shown("Calibration/Retry"));
+}
+
+// The page and the panel inside the safe area at 16:9, at 19.5:9 with a notch and a home bar and at
+// 4:3, no button over another; drawn offscreen, the focus ring is round the focused button.
+TEST_F(TimingScreenTest, ThePageAndThePanelFitTheSafeAreaAndDrawTheirFocus) {
+    struct ResetSafeArea {
+        ~ResetSafeArea() { SafeArea::ResetScreenSafeArea(); }
+    } reset;
+    OpenTiming();
+    CalibrationMenu& calibration = Calibration();
+    auto* canvas = run.engine.GetSceneManager().Find("Canvas")->GetComponent<Canvas>();
+    std::vector<menu_check::Shape> shapes = menu_check::Shapes();
+    shapes.push_back({"4:3", 1440, 1080, {0.0f, 0.0f, 1440.0f, 1080.0f}});
+    for (const menu_check::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        OffscreenTarget target{shape.width, shape.height};
+        ASSERT_TRUE(target.IsValid());
+        SdlRenderBackend backend{target.Renderer(), run.resources};
+        canvas->screenSize = {static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        SafeArea::SetScreenSafeArea(shape.safe, canvas->screenSize);
+        run.engine.RunFrames(2);
+        const Rect safe = menu_check::RectOf(run.SafeAreaObject());
+        menu_check::ExpectLaidOut(run.Find("Timing"), safe,
+                                  {"Title", "AudioOffsetName", "AudioOffsetValue", "AudioOffsetHint", "VisualOffsetHint",
+                                   "CalibrateVisual", "Message", "Back"});
+        EXPECT_TRUE(menu_check::RingAround(run.engine, target, backend, run.Find("Timing/AudioOffsetUp1"),
+                                           run.Get<Image>("Timing/Focus")));
+
+        // The panel with its result and every button showing (no taps: Try again is focused).
+        calibration.Open(CalibrationMenu::Kind::Audio);
+        while (calibration.IsRunning()) run.engine.StepFrame();
+        run.Find("Calibration/Accept").SetActive(true);
+        run.engine.RunFrames(2);
+        menu_check::ExpectLaidOut(run.Find("Calibration"), safe,
+                                  {"Heading", "Instructions", "Target", "Progress", "Result", "Accept", "Retry", "Cancel"});
+        EXPECT_TRUE(menu_check::RingAround(run.engine, target, backend, run.Find("Calibration/Retry"),
+                                           run.Get<Image>("Calibration/Focus")));
+        calibration.Close();
+    }
+}
+
+// While a run goes the lane keys and buttons only tap, even those that are also menu keys (a
+// controller's A and B, Enter bound to a lane); Escape and a controller's Back cancel it.
+TEST_F(TimingScreenTest, DuringARunMenuKeysThatAreLaneKeysTapAndOnlyTheBackKeysCancel) {
+    settings.SetString(KeyBindings::StorageKey(0, 1), "Enter");
+    OpenTiming();
+    run.Click("Timing/CalibrateAudio");
+    ASSERT_TRUE(Calibration().IsRunning());
+    run.Press(ControllerButton::A);
+    run.Press(ControllerButton::B);
+    run.Press(Key::Enter);
+    run.Press(Key::Down);
+    EXPECT_TRUE(Calibration().IsRunning()) << "nothing was pressed on the panel";
+    EXPECT_EQ(Calibration().Taps().Taps(), 4);
+    run.Press(Key::Escape);
+    EXPECT_FALSE(run.Shown("Calibration"));
+    EXPECT_TRUE(run.Shown("Timing")) << "the Escape that cancelled did not also close the page";
+
+    run.Click("Timing/CalibrateVisual");
+    ASSERT_TRUE(Calibration().IsRunning());
+    run.Press(ControllerButton::Back);
+    EXPECT_FALSE(run.Shown("Calibration"));
+    EXPECT_TRUE(run.Shown("Timing"));
 }
 
 }  // namespace

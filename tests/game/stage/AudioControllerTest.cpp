@@ -380,6 +380,18 @@ TEST(AudioController, TheAudioOffsetShiftsTheSongTimeWhichNeverGoesBackwards) {
     }
 }
 
+TEST(AudioController, AtAPracticeRateTheOffsetSpansThatMuchMusic) {
+    constexpr int kFps = 60;
+    AudioRig rig(kFps, 10.0);
+    rig.match.options.audioOffsetMs = 40.0f;
+    rig.Set(GameState::Start);
+    rig.music->SetSpeed(0.5);
+    rig.engine.RunFrames(120);
+    // The music has played 1 s of song in 2 s; the player's 40 ms are 20 ms of it.
+    EXPECT_NEAR(rig.music->time(), 0.5 * 120 / kFps, 1e-5);
+    EXPECT_NEAR(rig.match.songTime(), rig.music->time() - 0.020, 1e-5);
+}
+
 TEST(AudioController, TheSongTimeAtAPositionIsItLessTheOffsetAndNeverBelowWhatWasPublished) {
     struct Case {
         float position;
