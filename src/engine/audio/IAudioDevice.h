@@ -3,6 +3,8 @@
 // played, so the song clock of a match is the sound the player hears.
 #pragma once
 
+#include <string>
+
 namespace bopper {
 
 class AudioMixer;
@@ -29,6 +31,22 @@ public:
     // The mixer to pull sound from (nullptr: none). A device with an output thread calls
     // AudioMixer::Mix from that thread; the mixer guards its state for it.
     virtual void Attach(AudioMixer* mixer) = 0;
+
+    // True when the device pulls the mixer numbering its output frames as PlayedTicks counts them
+    // (ticks are frames heard): a voice's first mixed frame then says when it is first heard, and
+    // a source's position counts from that moment. False (the silent devices): a source counts
+    // from the frame it was started in.
+    virtual bool CountsMixedFrames() const { return false; }
+
+    // What the device says about its output, for a latency report.
+    struct Description {
+        std::string output;              // which output, in a few words
+        int bufferFrames = 0;            // the buffer asked of it (0: none)
+        double measuredRate = 0.0;       // frames per second against the game's clock (0: not measured)
+        double latency = 0.0;            // seconds between a frame handed over and its being heard
+        double largestCorrection = 0.0;  // seconds: the most the clock slewed to follow the reports
+    };
+    virtual Description Describe() const { return {.output = "an unnamed output"}; }
 };
 
 }  // namespace bopper

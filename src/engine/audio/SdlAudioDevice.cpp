@@ -84,6 +84,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Options options) {
     device->_clock = std::make_unique<DeviceClock>(obtained.freq);
 
     const char* driver = SDL_GetCurrentAudioDriver();
+    device->_driver = driver ? driver : "unnamed";
     Log::Info("[SdlAudioDevice] | sound on " + std::string(driver ? driver : "an unnamed driver") + ": " +
               std::to_string(obtained.freq) + " Hz, " + std::to_string(obtained.channels) + " channels, " +
               std::to_string(obtained.samples) + " frames a buffer (asked " + std::to_string(options.bufferFrames) +
@@ -100,6 +101,14 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 double SdlAudioDevice::PlayedTicks(const Time& /*time*/) { return _clock->Heard(Now()); }
+
+IAudioDevice::Description SdlAudioDevice::Describe() const {
+    return {.output = "SDL's " + _driver + " output",
+            .bufferFrames = _bufferFrames,
+            .measuredRate = _clock->MeasuredRate(),
+            .latency = _latency,
+            .largestCorrection = _clock->LargestCorrection()};
+}
 
 void SdlAudioDevice::Attach(AudioMixer* mixer) {
     if (mixer && (mixer->Frequency() != _frequency || mixer->Channels() != _channels)) {
@@ -121,7 +130,7 @@ void SdlAudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
                                static_cast<size_t>(std::max(bytes, 0)) / sizeof(float));
     float peak = 0.0f;
     if (device._mixer) {
-        device._mixer->Mix(out);
+        device._mixer->Mix(out, device._handed);
         for (float& sample : out) {
             sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
             peak = std::max(peak, std::abs(sample));

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace bopper {
 
@@ -57,6 +58,11 @@ public:
     // Takes effect before it returns (SDL's device lock excludes a running callback); nullptr is
     // silence. A mixer of another frequency or channel count is refused with an error: silence too.
     void Attach(AudioMixer* mixer) override;
+    // The mixer's frames are numbered as the callbacks hand them over, the count the clock follows.
+    bool CountsMixedFrames() const override { return true; }
+    // "SDL's <driver> output", the buffer, the clock's fitted rate, the buffer as latency (all SDL
+    // knows of) and the clock's largest correction. Game thread.
+    Description Describe() const override;
 
     // The buffer the device chose, in frames: its latency.
     int BufferFrames() const { return _bufferFrames; }
@@ -77,6 +83,7 @@ private:
     int _channels = 2;
     int _bufferFrames = 512;
     double _latency = 0.0;
+    std::string _driver;
     std::unique_ptr<DeviceClock> _clock;
     // Touched by the output thread under SDL's device lock, and by Attach under it.
     AudioMixer* _mixer = nullptr;
