@@ -23,6 +23,11 @@ constexpr double kRestartSeconds = 0.015;
 // fraction of its own rate: a millisecond off is made good within about a second, unheard.
 constexpr double kSlewSeconds = 0.5;
 constexpr double kMaxSlew = 0.02;
+// Where the line would have passed the frames handed over by the time of the next report (a late
+// callback, a latency the device does not report such as a sound server's queue), nothing of the
+// overshoot can have been heard yet: the reading keeps that far below the line, the margin falling
+// away with this time constant (seconds) once the overshoots stop.
+constexpr double kMarginSeconds = 30.0;
 
 }  // namespace
 
@@ -51,6 +56,11 @@ void DeviceClock::AddReport(double position, double time, std::int64_t framesHan
     const double y = position - x;
 
     Fit& fit = _fit;
+    if (fit.weight > 0.0) {
+        const double overshoot = x + fit.meanY + fit.slope * (x - fit.meanX) - static_cast<double>(_handed) / _frequency;
+        _margin *= std::exp(-std::max(0.0, x - fit.lastX) / kMarginSeconds);
+        if (overshoot < kRestartSeconds) _margin = std::max(_margin, overshoot);
+    }
     if (fit.weight > 0.0 && std::abs(y - (fit.meanY + fit.slope * (x - fit.meanX))) > kRestartSeconds) {
         const double slope = fit.slope;
         fit = Fit{};
@@ -84,6 +94,7 @@ void DeviceClock::Reset() {
     _origin = 0.0;
     _handed = 0;
     _latency = 0.0;
+    _margin = 0.0;
     _started = false;
     ++_epoch;
     Publish();
@@ -97,7 +108,8 @@ void DeviceClock::Publish() {
                      .meanY = _fit.meanY,
                      .slope = _fit.slope,
                      .handed = static_cast<double>(_handed),
-                     .latency = _latency};
+                     .latency = _latency,
+                     .margin = _margin};
     _back = _middle.exchange(static_cast<std::uint8_t>(_back | kFresh), std::memory_order_acq_rel) & (kFresh - 1);
 }
 
@@ -113,7 +125,7 @@ double DeviceClock::Heard(double time) {
     if (!state.started || !std::isfinite(time)) return _lastHeard;
 
     const double x = time - state.origin;
-    const double line = (x + state.meanY + state.slope * (x - state.meanX)) * _frequency;
+    const double line = (x + state.meanY + state.slope * (x - state.meanX) - state.margin) * _frequency;
     double heard = std::clamp(line, 0.0, state.handed);
     if (_read) {
         // On at the fitted rate from the last reading, pulled part of the way towards the line.

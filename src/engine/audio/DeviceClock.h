@@ -8,6 +8,10 @@
 // over several seconds): an offset and the card's true rate against its nominal one. Tracking the
 // rate leaves no drift over a long song.
 //
+// Where the line would pass the frames handed over before the next report comes (late callbacks, a
+// latency the device does not know of), the reading keeps that much below it, learnt from the
+// reports and forgotten slowly: nothing past the frames handed over can have been heard.
+//
 // The reading is not the line itself but follows it: from one reading to the next it moves on at
 // the fitted rate, corrected towards the line by a fraction of the difference (at most a few per
 // cent of the rate), so a line that shifts (a new report, a fresh fit) bends the clock instead of
@@ -86,6 +90,7 @@ private:
     double _origin = 0.0;
     std::int64_t _handed = 0;
     double _latency = 0.0;
+    double _margin = 0.0;  // seconds the reading keeps below the line (see kMarginSeconds)
     bool _started = false;
     std::uint64_t _epoch = 0;
 
@@ -99,6 +104,7 @@ private:
         double slope = 0.0;
         double handed = 0.0;
         double latency = 0.0;
+        double margin = 0.0;
     };
     // A triple buffer: the writer fills its back slot and swaps it with the middle one, the reader
     // swaps its front slot with the middle one when that is fresh. Neither waits, nor sees a half-
