@@ -37,16 +37,22 @@ DeviceClock::DeviceClock(double frequency)
 void DeviceClock::Report(std::int64_t framesHanded, double time, double latency) {
     if (framesHanded < 0 || !std::isfinite(time) || !std::isfinite(latency) || latency < 0.0) return;
     if (_started && framesHanded < _handed) Reset();
-    AddReport(static_cast<double>(framesHanded) / _frequency - latency, time, framesHanded);
+    AddReport(static_cast<double>(framesHanded) / _frequency - latency, time, framesHanded, true);
 }
 
 void DeviceClock::ReportPosition(double heard, double time, std::int64_t framesHanded) {
     if (framesHanded < 0 || !std::isfinite(time) || !std::isfinite(heard)) return;
     if (_started && framesHanded < _handed) Reset();
-    AddReport(heard / _frequency, time, framesHanded);
+    AddReport(heard / _frequency, time, framesHanded, false);
 }
 
-void DeviceClock::AddReport(double position, double time, std::int64_t framesHanded) {
+void DeviceClock::Handed(std::int64_t framesHanded) {
+    if (framesHanded <= _handed) return;
+    _handed = framesHanded;
+    Publish();
+}
+
+void DeviceClock::AddReport(double position, double time, std::int64_t framesHanded, bool learnMargin) {
     const double buffer = static_cast<double>(framesHanded - _handed) / _frequency;
     if (!_started) {
         _started = true;
@@ -56,7 +62,7 @@ void DeviceClock::AddReport(double position, double time, std::int64_t framesHan
     const double y = position - x;
 
     Fit& fit = _fit;
-    if (fit.weight > 0.0) {
+    if (learnMargin && fit.weight > 0.0) {
         const double overshoot = x + fit.meanY + fit.slope * (x - fit.meanX) - static_cast<double>(_handed) / _frequency;
         _margin *= std::exp(-std::max(0.0, x - fit.lastX) / kMarginSeconds);
         if (overshoot < kRestartSeconds) _margin = std::max(_margin, overshoot);

@@ -8,8 +8,8 @@
 // over several seconds): an offset and the card's true rate against its nominal one. Tracking the
 // rate leaves no drift over a long song.
 //
-// Where the line would pass the frames handed over before the next report comes (late callbacks, a
-// latency the device does not know of), the reading keeps that much below it, learnt from the
+// Where the line of a device's callbacks would pass the frames handed over before the next callback
+// comes (late callbacks, a latency the device does not know of), the reading keeps that much below it, learnt from the
 // reports and forgotten slowly: nothing past the frames handed over can have been heard.
 //
 // The reading is not the line itself but follows it: from one reading to the next it moves on at
@@ -52,6 +52,8 @@ public:
     // `framesHanded` handed over in total so far (the bound); a count below the last is a restart.
     // Non-finite values or a negative count are ignored.
     void ReportPosition(double heard, double time, std::int64_t framesHanded);
+    // Output thread, between position reports: the frames handed over so far (the bound grows).
+    void Handed(std::int64_t framesHanded);
     // The device restarted: the clock reads 0 until its first report, then follows it from there.
     void Reset();
 
@@ -81,7 +83,7 @@ private:
     };
 
     void Publish();
-    void AddReport(double position, double time, std::int64_t framesHanded);
+    void AddReport(double position, double time, std::int64_t framesHanded, bool learnMargin);
 
     double _frequency;
 

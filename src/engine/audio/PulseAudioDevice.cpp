@@ -7,6 +7,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -17,6 +19,9 @@
 
 namespace bopper {
 namespace {
+
+constexpr double kTimingEvery = 0.01;  // seconds between the clock's timing requests
+constexpr double kTimingWindow = 0.003;  // the widest window a timing report is placed in, seconds
 
 double Seconds(clockid_t clock) {
     timespec now{};
@@ -181,6 +186,14 @@ IAudioDevice::Description PulseAudioDevice::Describe() const {
 
 void PulseAudioDevice::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
     auto& device = *static_cast<PulseAudioDevice*>(self);
+    if (!device._priorityAsked) {
+        // The loop's thread feeds the server on time even on a busy machine, where the system lets
+        // a user have a real-time thread (as SDL asks for its output thread); otherwise it stays as it is.
+        device._priorityAsked = true;
+        sched_param priority{};
+        priority.sched_priority = std::min(10, sched_get_priority_max(SCHED_RR));
+        pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
+    }
     float peak = 0.0f;
     while (bytes >= device._frameBytes) {
         void* data = nullptr;
@@ -209,14 +222,18 @@ void PulseAudioDevice::OnWritable(pa_stream* stream, std::size_t bytes, void* se
     device._peak.store(peak, std::memory_order_relaxed);
     device._handedShared.store(device._handed, std::memory_order_release);
     device._lastHandOver.store(Now(), std::memory_order_release);
+    device._clock->Handed(device._handed);
     device.RequestTiming();
 }
 
 void PulseAudioDevice::RequestTiming() {
-    // One request at a time: each answer is the server's position just after a write.
-    if (_timingAsked) return;
+    // One request at a time and at most one each kTimingEvery, each answered with the server's
+    // position just after a write: enough for the clock's fit, and little work for the server.
+    const double now = Now();
+    if (_timingAsked || now - _timingAskedAt < kTimingEvery) return;
     if (pa_operation* asked = pa_stream_update_timing_info(_stream, &PulseAudioDevice::OnTiming, this)) {
         _timingAsked = true;
+        _timingAskedAt = now;
         pa_operation_unref(asked);
     }
 }
@@ -226,16 +243,29 @@ void PulseAudioDevice::OnTiming(pa_stream* stream, int success, void* self) {
     device._timingAsked = false;
     const pa_timing_info* info = success ? pa_stream_get_timing_info(stream) : nullptr;
     if (!info || info->read_index_corrupt || !info->playing || info->read_index < 0) return;
-    // The server's timestamp is on the wall clock; it moves to the monotonic one by the two clocks'
-    // difference now (a wall clock stepped just now shows as a report far off, which restarts the fit).
+    // The server took the position between our request and its reply, and stamped it (on the wall
+    // clock) a little after taking it; on a busy machine that little can be milliseconds, always
+    // late. So the position is placed in the middle of the window it must lie in: from the request
+    // to the earlier of the server's stamp and the reply's arrival, and a window too wide to place
+    // it within a millisecond or two is not used.
+    const double received = Now();
     const double wall = Seconds(CLOCK_REALTIME);
-    const double now = Now();
     const double stamp = static_cast<double>(info->timestamp.tv_sec) + static_cast<double>(info->timestamp.tv_usec) * 1e-6;
-    double at = now - (wall - stamp);
-    if (!(std::abs(wall - stamp) < 1.0)) at = now - static_cast<double>(info->transport_usec) * 1e-6;
+    const double stamped = received - (wall - stamp);
+    const double from = device._timingAskedAt;
+    const double until = stamped > from && stamped < received ? stamped : received;
+    if (until - from > kTimingWindow) return;
+    const double at = 0.5 * (from + until);
     const double read = static_cast<double>(info->read_index / static_cast<std::int64_t>(device._frameBytes));
     const double sink = static_cast<double>(info->sink_usec) * 1e-6 * device._frequency;
     device._clock->ReportPosition(std::max(0.0, read - sink), at, device._handed);
+    std::lock_guard lock(device._rawMutex);
+    device._raw = {at, read - sink};
+}
+
+PulseAudioDevice::RawReport PulseAudioDevice::LastRawReport() const {
+    std::lock_guard lock(_rawMutex);
+    return _raw;
 }
 
 void PulseAudioDevice::OnUnderflow(pa_stream* /*stream*/, void* self) {

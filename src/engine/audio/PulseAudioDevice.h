@@ -5,7 +5,7 @@
 // latency below the game (the server's queue, the sink, a Bluetooth link) is counted.
 //
 // Holds: the main loop, the context, the stream, the mixer it pulls from (not owned) and the clock
-// (a DeviceClock fed by each timing report the server sends, asked for after every write). The
+// (a DeviceClock fed by the server's timing reports, asked for after a write every 10 ms or so). The
 // stream's target buffer ("tlength") is the buffer setting; the server adjusts its own latency to it.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct pa_context;
@@ -69,6 +70,13 @@ public:
     int Underruns() const { return _underruns.load(std::memory_order_relaxed); }
     // The largest magnitude in the last piece written, after clipping (a level meter).
     float OutputPeak() const { return _peak.load(std::memory_order_relaxed); }
+    // The server's last timing report as it came, for a benchmark's reference: the stream's
+    // playback position (read index less the sink's latency) in frames, at `time` (Now).
+    struct RawReport {
+        double time = 0.0;
+        double position = 0.0;
+    };
+    RawReport LastRawReport() const;
     // Seconds on the monotonic clock, the clock of the server's timestamps once converted.
     static double Now();
 
@@ -95,10 +103,14 @@ private:
     AudioMixer* _mixer = nullptr;
     std::int64_t _handed = 0;
     bool _timingAsked = false;
+    double _timingAskedAt = 0.0;
+    bool _priorityAsked = false;
     std::atomic<std::int64_t> _handedShared{0};
     std::atomic<double> _lastHandOver{0.0};
     std::atomic<int> _underruns{0};
     std::atomic<float> _peak{0.0f};
+    mutable std::mutex _rawMutex;  // the benchmark's copy of the last report; the game never takes it
+    RawReport _raw;
 };
 
 }  // namespace bopper

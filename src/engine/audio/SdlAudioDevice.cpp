@@ -142,6 +142,7 @@ void SdlAudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
     device._peak.store(peak, std::memory_order_relaxed);
     device._handedShared.store(device._handed, std::memory_order_release);
     device._clock->Report(device._handed, time, device._latency);
+    device._lastHandOver.store(Now(), std::memory_order_release);
 }
 
 }  // namespace bopper

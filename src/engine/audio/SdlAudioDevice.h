@@ -68,6 +68,8 @@ public:
     int BufferFrames() const { return _bufferFrames; }
     // Frames handed to the device since it opened (OutputPeak is then of the last of them).
     std::int64_t FramesHanded() const { return _handedShared.load(std::memory_order_acquire); }
+    // When the last callback ended (Now): SDL hands its buffer on to its driver right after.
+    double LastHandOver() const { return _lastHandOver.load(std::memory_order_acquire); }
     // The largest magnitude in the last buffer handed over, after clipping (a level meter).
     float OutputPeak() const { return _peak.load(std::memory_order_relaxed); }
     // Seconds on the clock that the callbacks and PlayedTicks read.
@@ -90,6 +92,7 @@ private:
     std::int64_t _handed = 0;
     std::atomic<std::int64_t> _handedShared{0};
     std::atomic<float> _peak{0.0f};
+    std::atomic<double> _lastHandOver{0.0};
 };
 
 }  // namespace bopper
