@@ -51,8 +51,8 @@ mkdir -p "$folder/config/pulse" "$folder/run"
 : >"$folder/config/pulse/daemon.conf"
 : >"$folder/config/pulse/client.conf"
 HOME="$folder" XDG_CONFIG_HOME="$folder/config" XDG_RUNTIME_DIR="$folder/run" PULSE_SERVER= \
-  timeout "$limit" pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no \
-  --high-priority=no --log-target=stderr --log-level=error \
+  timeout "$limit" pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 \
+  --log-target=stderr --log-level=error \
   -L "module-native-protocol-unix auth-anonymous=1 socket=$folder/native" \
   -L "module-null-sink sink_name=bench rate=44100" 2>"$folder/server.log" &
 server_pid=$!

@@ -24,8 +24,8 @@ public:
     // backwards. The audio system asks once per frame and every position that frame is measured
     // from the answer. Sources count the ticks that pass while they play, so a device that reports
     // whole ticks (frames, samples) gives positions without drift. A device with a sound card
-    // reports the samples played less its output latency, interpolated since its last callback
-    // with a high-resolution clock.
+    // reports the frames heard (those handed over less its output latency, or a sound server's own
+    // playback position), read on a high-resolution clock through a DeviceClock that smooths them.
     virtual double PlayedTicks(const Time& time) = 0;
 
     // The mixer to pull sound from (nullptr: none). A device with an output thread calls
