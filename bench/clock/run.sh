@@ -6,7 +6,8 @@
 #   bench/clock/run.sh [--seconds S] [--buffers "256 512 1024"] [--loads "0 8"] [--build DIR]
 #
 # It starts a PulseAudio server of its own (as the user running it, with its own runtime, config
-# and home folders, one null sink, no system configuration) and, for the loaded cases, N busy
+# and home folders, one null sink, no system configuration, scheduled as a desktop's server is:
+# real-time where the system lets the user have it) and, for the loaded cases, N busy
 # processes; it stops all of them when it ends, fails or is interrupted. Each case lasts S seconds
 # (default 60) plus start-up; the table is printed to stdout, one row per output and case.
 set -euo pipefail

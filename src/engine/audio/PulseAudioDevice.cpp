@@ -105,7 +105,11 @@ std::unique_ptr<PulseAudioDevice> PulseAudioDevice::Open(const Options& options,
     pa_stream_set_underflow_callback(device->_stream, &PulseAudioDevice::OnUnderflow, device.get());
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
-    attributes.tlength = static_cast<std::uint32_t>(static_cast<std::size_t>(options.bufferFrames) * device->_frameBytes);
+    // Asked for with a third more: fitting its sink's latency to the stream, the server (PulseAudio 16
+    // here) grants three quarters of the asked length as the stream's target buffer, so the buffer
+    // setting is what the stream gets (asked exactly, 256 frames ran dry again and again).
+    attributes.tlength =
+        static_cast<std::uint32_t>(static_cast<std::size_t>(options.bufferFrames) * 4 / 3 * device->_frameBytes);
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
