@@ -12,6 +12,8 @@
 #include "app/SongCheck.h"
 #include "app/StartUpRun.h"
 #include "app/TimingTrace.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/IAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -99,6 +101,24 @@ bool CanWrite(const std::filesystem::path& file, std::string& why) {
     }
     why = std::strerror(errno);
     return false;
+}
+
+// What the sound output says of itself and of the song clock, for --latency-report.
+void PrintLatencyReport(const IAudioDevice& device, int bufferAsked, bool headless) {
+    const IAudioDevice::Description d = device.Describe();
+    std::printf("latency report:\n  output: %s\n", d.output.c_str());
+    if (headless || d.bufferFrames <= 0) {
+        std::printf("  buffer: none (nothing is played; the song clock counts frames exactly)\n");
+    } else {
+        std::printf("  buffer: %d frames (asked %d)\n", d.bufferFrames, bufferAsked);
+    }
+    if (d.measuredRate > 0.0)
+        std::printf("  measured device rate: %.1f frames a second\n", d.measuredRate);
+    else
+        std::printf("  measured device rate: not measured\n");
+    std::printf("  latency below the game: %.1f ms\n", d.latency * 1000.0);
+    std::printf("  largest clock correction: %.2f ms\n", d.largestCorrection * 1000.0);
+    std::fflush(stdout);
 }
 
 // The song ends once its music is within this of its end.
@@ -342,6 +362,7 @@ int Play(const PlayOptions& options) {
             return finish(3, "menus closed; the progress could not be stored");
         }
         std::printf("menus closed\n");
+        if (options.latencyReport) PrintLatencyReport(engine.GetAudio().Device(), SdlAudioDevice::BufferFramesSetting(*settings), headless);
         return finish(0, "menus closed");
     }
     if (!result && !left && headless) {
@@ -378,6 +399,7 @@ int Play(const PlayOptions& options) {
     if (result == GameState::SongEnd) PrintTiming(services.globalData->SessionData().LastSongResults);
     std::printf("%s%s\n", line, progress.c_str());
     std::fflush(stdout);
+    if (options.latencyReport) PrintLatencyReport(engine.GetAudio().Device(), SdlAudioDevice::BufferFramesSetting(*settings), headless);
     return finish(code, line + progress);
 }
 

@@ -18,6 +18,9 @@ struct PlayOptions {
     bool headless = false;
     bool autoplay = false;
     bool fullscreen = false;
+    // After the result line: the sound output used, its buffer, its measured rate, the latency
+    // below the game and the song clock's largest correction.
+    bool latencyReport = false;
     int width = 1280;
     int height = 720;
     // Headless: frames per second of the virtual clock, 1 to 1000.

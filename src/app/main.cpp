@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
         on->add_flag("--headless", play.headless, "No window: the virtual clock at full speed");
         on->add_flag("--autoplay", play.autoplay, "The player's arrows play themselves, for this run only");
         on->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles)");
+        on->add_flag("--latency-report", play.latencyReport,
+                     "At the end, print the sound output used, its buffer, its measured rate, the latency below the "
+                     "game and the song clock's largest correction");
         on->add_option("--screenshot", screenshot, "Write the frame at --at seconds of song time as a PNG, then exit");
         on->add_option("--at", screenshotAt, "Song time of the screenshot, in seconds (menus: seconds after they open, 1.5)")
             ->capture_default_str();

@@ -30,6 +30,7 @@ void AudioMixer::SetVoices(std::span<const Voice> voices) {
             slot.generation = voice.generation;
             slot.startFrame = voice.clip ? std::max(0.0, voice.position) * voice.clip->Frequency() : 0.0;
             slot.mixed = 0;
+            slot.soundedFrom = -1;
             slot.finished = false;
             if (voice.stretcher) {
                 // Here, on the game thread: a new clip sizes the library's buffers.
@@ -48,12 +49,29 @@ void AudioMixer::SetVoices(std::span<const Voice> voices) {
 }
 
 void AudioMixer::Mix(std::span<float> out) {
+    std::int64_t first;
+    {
+        std::lock_guard lock(_mutex);
+        first = _nextFrame;
+    }
+    Mix(out, first);
+}
+
+void AudioMixer::CopySounded(std::span<Sounded> out) {
+    std::lock_guard lock(_mutex);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = i < _slots.size() ? Sounded{_slots[i].generation, _slots[i].soundedFrom} : Sounded{};
+}
+
+void AudioMixer::Mix(std::span<float> out, std::int64_t firstFrame) {
     std::lock_guard lock(_mutex);
     std::fill(out.begin(), out.end(), 0.0f);
     const auto frames = static_cast<std::int64_t>(out.size() / static_cast<size_t>(_channels));
+    _nextFrame = firstFrame + frames;
     if (frames == 0) return;
     for (Slot& slot : _slots) {
         if (!slot.voice.playing || !slot.voice.clip || slot.finished) continue;
+        if (slot.soundedFrom < 0) slot.soundedFrom = firstFrame;
         if (slot.voice.stretcher) MixStretched(slot, out, frames);
         else MixSlot(slot, out, frames);
     }

@@ -1,7 +1,9 @@
 // AudioMixer: adds the playing voices and the streams into an output buffer at the device's rate
 // and channel count, with volume, channel mapping and linear resampling. The audio system hands it
 // the sources' state once per frame; between hand-overs each voice runs on by the samples it
-// mixes, so a device thread can pull at its own pace. Streams and stretched voices render in
+// mixes, so a device thread can pull at its own pace. It notes, for each voice, the output frame
+// (the device's count) at which its current generation first sounded, so that a source's position
+// can count from the moment that frame is heard. Streams and stretched voices render in
 // blocks of at most kStreamBlockFrames into a buffer made with the mixer. Mixing allocates
 // nothing.
 #pragma once
@@ -50,13 +52,25 @@ public:
     int Frequency() const { return _frequency; }
     int Channels() const { return _channels; }
 
+    // Where a slot's generation first sounded: `frame` is the output frame (as numbered by the
+    // puller of Mix) of its first sample, -1 while it has not been mixed playing yet.
+    struct Sounded {
+        std::uint64_t generation = 0;
+        std::int64_t frame = -1;
+    };
+
     // voices[i] is slot i; slots past the end fall silent. The table grows only when there are
     // more slots than ever before.
     void SetVoices(std::span<const Voice> voices);
     // Overwrites `out` (interleaved, out.size() / Channels() whole frames) with the sum of the
     // playing voices, unclipped, and moves them on by that many frames. A non-looping voice
-    // that reaches its clip's end falls silent until its next generation.
+    // that reaches its clip's end falls silent until its next generation. `firstFrame`: the
+    // output frame number of out's first frame (a device's count of frames handed over); without
+    // it the mixer numbers its output itself, on from the last call.
+    void Mix(std::span<float> out, std::int64_t firstFrame);
     void Mix(std::span<float> out);
+    // out[i] = where slot i's generation first sounded, for the slots there are (the rest {0, -1}).
+    void CopySounded(std::span<Sounded> out);
 
     // Streams, pulled in the order added. Adding one already there changes nothing; a stream is
     // silent until its first SetStream. Removing waits for a mix in progress, so once it returns
@@ -80,6 +94,7 @@ private:
         std::uint64_t generation = ~std::uint64_t{0};
         double startFrame = 0.0;  // in clip frames
         std::int64_t mixed = 0;   // output frames mixed since the start
+        std::int64_t soundedFrom = -1;  // output frame of the generation's first sample
         bool finished = false;
         const AudioClip* stretchClip = nullptr;  // the clip the stretcher was given
     };
@@ -92,6 +107,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<StreamSlot> _streams;
     std::vector<float> _block;  // one block of a stream's or a stretched voice's output
+    std::int64_t _nextFrame = 0;  // the output frame number after the last mix
 };
 
 }  // namespace bopper

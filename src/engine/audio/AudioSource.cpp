@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 
@@ -41,7 +42,27 @@ void AudioSource::Detach() {
 
 double AudioSource::Now() const { return _system ? _system->Now() : 0.0; }
 
-double AudioSource::Elapsed() const { return _played + (_state == State::Playing ? Now() - _runFrom : 0.0); }
+double AudioSource::Elapsed() const {
+    if (_state != State::Playing) return _played;
+    if (!_fromSound) return _played + (Now() - _runFrom);
+    // Counted from the run's first heard frame; nothing before it.
+    double from = 0.0;
+    if (!RunStart(from)) return _played;
+    return _played + std::max(0.0, Now() - from);
+}
+
+bool AudioSource::RunStart(double& from) const {
+    if (!_fromSound || _runKnown) {
+        from = _runFrom;
+        return true;
+    }
+    return _system && _system->SoundedAt(_slot, _generation, from);
+}
+
+void AudioSource::AwaitSound() {
+    _fromSound = _system && _system->Device().CountsMixedFrames();
+    _runKnown = false;
+}
 
 // One division of a whole number of ticks: exact n / fps on the headless platform (times the
 // speed, which at 1 changes nothing).
@@ -53,6 +74,7 @@ void AudioSource::Anchor(double position) {
     _start = position;
     _played = 0.0;
     _runFrom = Now();
+    _fromSound = false;
 }
 
 AudioSource::Reading AudioSource::Evaluate() const {
@@ -66,6 +88,7 @@ AudioSource::Reading AudioSource::Evaluate() const {
 }
 
 void AudioSource::Settle() {
+    if (_fromSound && !_runKnown && _state == State::Playing) _runKnown = RunStart(_runFrom);
     const Reading now = Evaluate();
     if (clip != _playing || now.state != _state) {
         _state = now.state;
@@ -94,6 +117,7 @@ void AudioSource::Play() {
     _state = State::Playing;
     Anchor(0.0);
     ++_generation;
+    AwaitSound();
 }
 
 void AudioSource::Stop() {
@@ -106,7 +130,8 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     Settle();
     if (_state != State::Playing) return;
-    _played += Now() - _runFrom;
+    _played = Elapsed();
+    _fromSound = false;
     _state = State::Paused;
 }
 
@@ -116,6 +141,7 @@ void AudioSource::UnPause() {
     _runFrom = Now();
     _state = State::Playing;
     ++_generation;
+    AwaitSound();
 }
 
 bool AudioSource::isPlaying() const { return Evaluate().state == State::Playing; }
@@ -136,6 +162,7 @@ void AudioSource::SetSpeed(double speed, bool preservePitch) {
     _speed = speed;
     _preservePitch = preservePitch;
     ++_generation;
+    if (_state == State::Playing) AwaitSound();
 }
 
 void AudioSource::SetTime(double seconds) {
@@ -143,6 +170,7 @@ void AudioSource::SetTime(double seconds) {
     const double length = _playing ? _playing->Length() : 0.0;
     Anchor(std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, length));
     ++_generation;
+    if (_state == State::Playing) AwaitSound();
 }
 
 }  // namespace bopper

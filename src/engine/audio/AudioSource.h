@@ -8,7 +8,10 @@
 // Holds: the clip it plays (shared with the song's assets) and the AudioSystem of its engine,
 // found when it wakes. Position: the seconds it was started or set at plus the device ticks that
 // have passed while it played, divided by the tick rate once, so frame n after Play reads n / fps
-// exactly on the headless platform. A non-looping source stops at its clip's end with the
+// exactly on the headless platform. On a device that counts the frames it mixes (a sound card),
+// each run (Play, UnPause, SetTime, SetSpeed, the end of the global pause) counts from the moment
+// its first frame is heard, which the mixer notes: until then the position holds where the run
+// starts, so the song's time 0 is when its first frame plays, whatever the device's buffer. A non-looping source stops at its clip's end with the
 // position at the end; a looping one wraps. Changing `clip` stops it; disabling it stops it.
 //
 // Speed: a source may play faster or slower than recorded, keeping its pitch (time-stretched) or
@@ -90,6 +93,10 @@ private:
     double Unwrapped() const;
     double Now() const;
     void Anchor(double position);
+    // The run just begun counts from when its first frame is heard (on a device that says so).
+    void AwaitSound();
+    // The audible tick the current run counts from, if known yet.
+    bool RunStart(double& from) const;
     bool FindSystem();
     // The system goes first: the position freezes where it stands.
     void Detach();
@@ -101,6 +108,8 @@ private:
     double _start = 0.0;       // seconds at the anchor
     double _played = 0.0;      // ticks played from the anchor up to the last pause
     double _runFrom = 0.0;     // audible tick at which the current run began
+    bool _fromSound = false;   // the run counts from its first heard frame, not from _runFrom's setting
+    bool _runKnown = false;    // ... and _runFrom holds that frame's tick
     std::uint64_t _generation = 0;
     double _speed = 1.0;
     bool _preservePitch = true;

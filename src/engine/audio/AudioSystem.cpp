@@ -92,6 +92,8 @@ double AudioSystem::DeviceTicks() {
         // The clock never runs backwards; a bad reading counts as no time passing.
         if (_clockFrame < 0 || ticks > _deviceTicks) _deviceTicks = ticks;
         _clockFrame = time.frameCount;
+        // After the clock: every frame heard by then has been mixed, so its start is in the copy.
+        if (_device->CountsMixedFrames()) _mixer.CopySounded(_sounded);
     }
     return _deviceTicks;
 }
@@ -101,6 +103,15 @@ double AudioSystem::ReadingTime() {
     return _readingTime;
 }
 
+bool AudioSystem::SoundedAt(std::size_t slot, std::uint64_t generation, double& tick) {
+    DeviceTicks();
+    if (slot >= _sounded.size()) return false;
+    const AudioMixer::Sounded& sounded = _sounded[slot];
+    if (sounded.generation != generation || sounded.frame < 0) return false;
+    tick = static_cast<double>(sounded.frame) * (_tickRate / _mixer.Frequency()) - _pausedTicks;
+    return true;
+}
+
 double AudioSystem::Now() { return (_paused ? _pauseBegan : DeviceTicks()) - _pausedTicks; }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -108,11 +119,19 @@ void AudioSystem::SetPaused(bool paused) {
     if (paused) {
         _pauseBegan = DeviceTicks();
     } else {
-        _pausedTicks += DeviceTicks() - _pauseBegan;
-        // The mixer's voices held their place; they start again from the sources' positions.
+        // The mixer's voices held their place; they start again from the sources' positions, and
+        // on a device that counts its frames each goes on from when its first frame is heard.
+        const bool fromSound = _device->CountsMixedFrames();
         for (AudioSource* source : _sources) {
-            if (source) ++source->_generation;
+            if (!source) continue;
+            if (fromSound && source->_state == AudioSource::State::Playing) {
+                source->_played = source->Elapsed();
+                source->_fromSound = true;
+                source->_runKnown = false;
+            }
+            ++source->_generation;
         }
+        _pausedTicks += DeviceTicks() - _pauseBegan;
     }
     _paused = paused;
 }
@@ -122,6 +141,7 @@ void AudioSystem::Register(AudioSource& source) {
     if (free == _sources.end()) {
         _sources.push_back(&source);
         _voices.emplace_back();
+        _sounded.emplace_back();
         _stretchers.emplace_back();
         source._slot = _sources.size() - 1;
     } else {

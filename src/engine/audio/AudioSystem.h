@@ -5,7 +5,9 @@
 //
 // The frame's audio clock: the device's clock is read once per frame, the first time anything
 // needs it in that frame (keyed by the frame count), so every position read in a frame, in any
-// phase, is measured from the same reading. Once per frame, in the engine's render phase, every
+// phase, is measured from the same reading. With that reading it takes from the mixer where each
+// voice's generation first sounded (on a device that counts the frames it mixes), so a source can
+// count from the moment its first frame is heard. Once per frame, in the engine's render phase, every
 // source is settled (clip ends, loop wraps) and its state handed to the mixer, its volume
 // scaled by its bus's volume (music, voice, effects; each 0 to 1, full until set). A source that
 // keeps its pitch at another speed than 1 gets a time-stretcher of its slot's own, made then (on
@@ -71,6 +73,9 @@ public:
     // the platform stamps input events with (IAudioDevice::ReadingTime); NaN when the device
     // cannot tell.
     double ReadingTime();
+    // The audible tick (as Now counts them) at which `slot`'s voice of `generation` was first heard
+    // or will be, as of this frame's reading; false while the mixer has not sounded it yet.
+    bool SoundedAt(std::size_t slot, std::uint64_t generation, double& tick);
 
     // Mixes `stream` into the output on `bus` from the next hand-over; added twice, it keeps the
     // first bus. RemoveStream returns once the stream is no longer pulled.
@@ -100,6 +105,7 @@ private:
     AudioMixer _mixer;
     std::vector<AudioSource*> _sources;  // slot i is mixer voice i; null slots are free
     std::vector<AudioMixer::Voice> _voices;
+    std::vector<AudioMixer::Sounded> _sounded;  // slot i's first mixed frame, as of the frame's reading
     // Slot i's time-stretcher, made the first time its source keeps the pitch at another speed.
     std::vector<std::shared_ptr<TimeStretcher>> _stretchers;
     struct StreamEntry {

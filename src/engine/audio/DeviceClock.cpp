@@ -1,5 +1,5 @@
 // DeviceClock: the recency-weighted line fit on the output thread, the triple-buffered hand-over and
-// the clamped reading on the game thread.
+// the slewed reading on the game thread.
 #include "engine/audio/DeviceClock.h"
 
 #include <algorithm>
@@ -19,6 +19,15 @@ constexpr double kRatePrior = 100.0;
 // A report this far off the line is a new run of the device (jitter and coarse clocks stay well
 // within it): a stall, a pause, or a refill after running dry.
 constexpr double kRestartSeconds = 0.015;
+// The reading closes the gap to the line with this time constant (seconds), never faster than this
+// fraction of its own rate: a millisecond off is made good within about a second, unheard.
+constexpr double kSlewSeconds = 0.5;
+constexpr double kMaxSlew = 0.02;
+// Where the line would have passed the frames handed over by the time of the next report (a late
+// callback, a latency the device does not report such as a sound server's queue), nothing of the
+// overshoot can have been heard yet: the reading keeps that far below the line, the margin falling
+// away with this time constant (seconds) once the overshoots stop.
+constexpr double kMarginSeconds = 30.0;
 
 }  // namespace
 
@@ -28,8 +37,23 @@ DeviceClock::DeviceClock(double frequency)
 void DeviceClock::Report(std::int64_t framesHanded, double time, double latency) {
     if (framesHanded < 0 || !std::isfinite(time) || !std::isfinite(latency) || latency < 0.0) return;
     if (_started && framesHanded < _handed) Reset();
+    AddReport(static_cast<double>(framesHanded) / _frequency - latency, time, framesHanded, true);
+}
+
+void DeviceClock::ReportPosition(double heard, double time, std::int64_t framesHanded) {
+    if (framesHanded < 0 || !std::isfinite(time) || !std::isfinite(heard)) return;
+    if (_started && framesHanded < _handed) Reset();
+    AddReport(heard / _frequency, time, framesHanded, false);
+}
+
+void DeviceClock::Handed(std::int64_t framesHanded) {
+    if (framesHanded <= _handed) return;
+    _handed = framesHanded;
+    Publish();
+}
+
+void DeviceClock::AddReport(double position, double time, std::int64_t framesHanded, bool learnMargin) {
     const double buffer = static_cast<double>(framesHanded - _handed) / _frequency;
-    const double position = static_cast<double>(framesHanded) / _frequency - latency;  // seconds
     if (!_started) {
         _started = true;
         _origin = time;
@@ -38,6 +62,11 @@ void DeviceClock::Report(std::int64_t framesHanded, double time, double latency)
     const double y = position - x;
 
     Fit& fit = _fit;
+    if (learnMargin && fit.weight > 0.0) {
+        const double overshoot = x + fit.meanY + fit.slope * (x - fit.meanX) - static_cast<double>(_handed) / _frequency;
+        _margin *= std::exp(-std::max(0.0, x - fit.lastX) / kMarginSeconds);
+        if (overshoot < kRestartSeconds) _margin = std::max(_margin, overshoot);
+    }
     if (fit.weight > 0.0 && std::abs(y - (fit.meanY + fit.slope * (x - fit.meanX))) > kRestartSeconds) {
         const double slope = fit.slope;
         fit = Fit{};
@@ -62,6 +91,7 @@ void DeviceClock::Report(std::int64_t framesHanded, double time, double latency)
     fit.slope = (fit.covarianceXY + kRatePrior * fit.priorSlope) / (fit.varianceX + kRatePrior);
 
     _handed = framesHanded;
+    _latency = static_cast<double>(framesHanded) / _frequency - position;
     Publish();
 }
 
@@ -69,6 +99,8 @@ void DeviceClock::Reset() {
     _fit = Fit{};
     _origin = 0.0;
     _handed = 0;
+    _latency = 0.0;
+    _margin = 0.0;
     _started = false;
     ++_epoch;
     Publish();
@@ -81,7 +113,9 @@ void DeviceClock::Publish() {
                      .meanX = _fit.meanX,
                      .meanY = _fit.meanY,
                      .slope = _fit.slope,
-                     .handed = static_cast<double>(_handed)};
+                     .handed = static_cast<double>(_handed),
+                     .latency = _latency,
+                     .margin = _margin};
     _back = _middle.exchange(static_cast<std::uint8_t>(_back | kFresh), std::memory_order_acq_rel) & (kFresh - 1);
 }
 
@@ -92,12 +126,25 @@ double DeviceClock::Heard(double time) {
     if (state.epoch != _readEpoch) {
         _readEpoch = state.epoch;
         _lastHeard = 0.0;
+        _read = false;
     }
     if (!state.started || !std::isfinite(time)) return _lastHeard;
 
     const double x = time - state.origin;
-    const double position = (x + state.meanY + state.slope * (x - state.meanX)) * _frequency;
-    const double heard = std::clamp(position, 0.0, state.handed);
+    const double line = (x + state.meanY + state.slope * (x - state.meanX) - state.margin) * _frequency;
+    double heard = std::clamp(line, 0.0, state.handed);
+    if (_read) {
+        // On at the fitted rate from the last reading, pulled part of the way towards the line.
+        const double advance = std::max(0.0, time - _lastTime) * _frequency * (1.0 + state.slope);
+        const double predicted = _lastHeard + advance;
+        const double error = line - predicted;
+        _largestCorrection = std::max(_largestCorrection, std::abs(error) / _frequency);
+        const double pull = error * -std::expm1(-std::max(0.0, time - _lastTime) / kSlewSeconds);
+        const double most = kMaxSlew * advance;
+        heard = std::min(predicted + std::clamp(pull, -most, most), state.handed);
+    }
+    _lastTime = _read ? std::max(_lastTime, time) : time;
+    _read = true;
     _lastHeard = std::max(_lastHeard, heard);
     return _lastHeard;
 }

@@ -28,4 +28,8 @@ double NullAudioDevice::PlayedTicks(const Time& time) {
     return static_cast<double>(time.frameCount);
 }
 
+IAudioDevice::Description NullAudioDevice::Describe() const {
+    return {.output = "the virtual clock's silent device (" + std::to_string(_fps) + " frames a second)"};
+}
+
 }  // namespace bopper

@@ -24,6 +24,7 @@ public:
     AudioMixer* Attached() const { return _mixer; }
 
     int Fps() const { return _fps; }
+    Description Describe() const override;
 
 private:
     int _fps;

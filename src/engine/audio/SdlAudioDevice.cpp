@@ -84,6 +84,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Options options) {
     device->_clock = std::make_unique<DeviceClock>(obtained.freq);
 
     const char* driver = SDL_GetCurrentAudioDriver();
+    device->_driver = driver ? driver : "unnamed";
     Log::Info("[SdlAudioDevice] | sound on " + std::string(driver ? driver : "an unnamed driver") + ": " +
               std::to_string(obtained.freq) + " Hz, " + std::to_string(obtained.channels) + " channels, " +
               std::to_string(obtained.samples) + " frames a buffer (asked " + std::to_string(options.bufferFrames) +
@@ -102,6 +103,14 @@ SdlAudioDevice::~SdlAudioDevice() {
 double SdlAudioDevice::PlayedTicks(const Time& /*time*/) {
     _readingTime = Now();
     return _clock->Heard(_readingTime);
+}
+
+IAudioDevice::Description SdlAudioDevice::Describe() const {
+    return {.output = "SDL's " + _driver + " output",
+            .bufferFrames = _bufferFrames,
+            .measuredRate = _clock->MeasuredRate(),
+            .latency = _latency,
+            .largestCorrection = _clock->LargestCorrection()};
 }
 
 void SdlAudioDevice::Attach(AudioMixer* mixer) {
@@ -124,7 +133,7 @@ void SdlAudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
                                static_cast<size_t>(std::max(bytes, 0)) / sizeof(float));
     float peak = 0.0f;
     if (device._mixer) {
-        device._mixer->Mix(out);
+        device._mixer->Mix(out, device._handed);
         for (float& sample : out) {
             sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
             peak = std::max(peak, std::abs(sample));
@@ -136,6 +145,7 @@ void SdlAudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
     device._peak.store(peak, std::memory_order_relaxed);
     device._handedShared.store(device._handed, std::memory_order_release);
     device._clock->Report(device._handed, time, device._latency);
+    device._lastHandOver.store(Now(), std::memory_order_release);
 }
 
 }  // namespace bopper

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace bopper {
 
@@ -59,11 +60,18 @@ public:
     // Takes effect before it returns (SDL's device lock excludes a running callback); nullptr is
     // silence. A mixer of another frequency or channel count is refused with an error: silence too.
     void Attach(AudioMixer* mixer) override;
+    // The mixer's frames are numbered as the callbacks hand them over, the count the clock follows.
+    bool CountsMixedFrames() const override { return true; }
+    // "SDL's <driver> output", the buffer, the clock's fitted rate, the buffer as latency (all SDL
+    // knows of) and the clock's largest correction. Game thread.
+    Description Describe() const override;
 
     // The buffer the device chose, in frames: its latency.
     int BufferFrames() const { return _bufferFrames; }
     // Frames handed to the device since it opened (OutputPeak is then of the last of them).
     std::int64_t FramesHanded() const { return _handedShared.load(std::memory_order_acquire); }
+    // When the last callback ended (Now): SDL hands its buffer on to its driver right after.
+    double LastHandOver() const { return _lastHandOver.load(std::memory_order_acquire); }
     // The largest magnitude in the last buffer handed over, after clipping (a level meter).
     float OutputPeak() const { return _peak.load(std::memory_order_relaxed); }
     // Seconds on the clock that the callbacks and PlayedTicks read.
@@ -80,12 +88,14 @@ private:
     int _bufferFrames = 512;
     double _latency = 0.0;
     double _readingTime = 0.0;  // game thread's
+    std::string _driver;
     std::unique_ptr<DeviceClock> _clock;
     // Touched by the output thread under SDL's device lock, and by Attach under it.
     AudioMixer* _mixer = nullptr;
     std::int64_t _handed = 0;
     std::atomic<std::int64_t> _handedShared{0};
     std::atomic<float> _peak{0.0f};
+    std::atomic<double> _lastHandOver{0.0};
 };
 
 }  // namespace bopper

@@ -4,6 +4,9 @@
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/audio/SdlAudioDevice.h"
+#if BOPPER_HAS_PULSE
+#include "engine/audio/PulseAudioDevice.h"
+#endif
 #include "engine/input/SdlInput.h"
 #include "engine/platform/SdlEventTimes.h"
 #include "engine/log/Log.h"
@@ -33,6 +36,7 @@ public:
     }
     double ReadingTime() const override { return _reading; }
     void Attach(AudioMixer*) override {}
+    Description Describe() const override { return {.output = "no sound card: a silent clock following real time"}; }
 
 private:
     const double& _frameBegan;
@@ -42,6 +46,34 @@ private:
 bool EnvironmentSays(const char* name, const char* value) {
     const char* set = std::getenv(name);
     return set && std::string(set) == value;
+}
+
+// Where a PulseAudio or PipeWire (pulse) server answers, the game's own stream on it, whose clock is
+// the server's playback position; otherwise (none answers, SDL_AUDIODRIVER names another driver,
+// a system without libpulse) SDL's output. Says which in the log.
+std::unique_ptr<IAudioDevice> OpenSoundOutput(int bufferFrames) {
+    const int frames = SdlAudioDevice::CheckedBufferFrames(bufferFrames);
+#if BOPPER_HAS_PULSE
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = asked ? asked : "";
+    if (driver.empty() || driver == "pulseaudio") {
+        PulseAudioDevice::Options options;
+        options.bufferFrames = frames;
+        std::string why;
+        if (auto pulse = PulseAudioDevice::Open(options, &why)) {
+            Log::Info("[Platform] | sound output: " + pulse->Describe().output);
+            return pulse;
+        }
+        Log::Info("[Platform] | the sound server's own stream is not used (" + why + "); trying SDL's output");
+    } else {
+        Log::Info("[Platform] | SDL_AUDIODRIVER asks for SDL's " + driver + " output");
+    }
+#endif
+    SdlAudioDevice::Options audio;
+    audio.bufferFrames = frames;
+    auto sdl = SdlAudioDevice::Open(audio);
+    if (sdl) Log::Info("[Platform] | sound output: " + sdl->Describe().output);
+    return sdl;
 }
 
 }  // namespace
@@ -101,11 +133,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformOptions& options
     if (SDL_GetWindowDisplayMode(platform->_window, &mode) == 0 && mode.refresh_rate > 0)
         platform->_refreshRate = mode.refresh_rate;
     // Sound: the sound card, or a silent clock that still follows real time.
-    if (options.audioBufferFrames > 0) {
-        SdlAudioDevice::Options audio;
-        audio.bufferFrames = SdlAudioDevice::CheckedBufferFrames(options.audioBufferFrames);
-        platform->_audio = SdlAudioDevice::Open(audio);
-    }
+    if (options.audioBufferFrames > 0) platform->_audio = OpenSoundOutput(options.audioBufferFrames);
     if (!platform->_audio) {
         Log::Warning("[Platform] | no sound card: the game is silent and its song clock follows real time");
         platform->_audio = std::make_unique<SilentRealTimeDevice>(platform->_frameBegan);

@@ -1,7 +1,8 @@
 // SdlPlatform: the game in a window. A resizable window with an SDL renderer (vsync on; when the
 // display cannot pace frames, the loop waits for the target frame rate itself), F11 and Alt+Enter
-// toggling fullscreen, the other input events handed to the input module, and the sound card as
-// the audio device. The application has the focus while the window has the keyboard focus and
+// toggling fullscreen, the other input events handed to the input module, and the sound output as
+// the audio device: the game's own stream on a PulseAudio or PipeWire (pulse) server where one
+// answers (its clock is the server's playback position), SDL's output otherwise. The application has the focus while the window has the keyboard focus and
 // is neither minimised nor hidden, so every way a desktop takes it away (another window on top,
 // minimising, a switch of workspace, whichever of these events the window manager sends) is one
 // focus loss, and the focus comes back only when all three are back; minimising is also reported
@@ -38,7 +39,8 @@ struct SdlPlatformOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    // Frames of the sound card's buffer; 0 opens no sound card (the engine's silent device counts frames).
+    // Frames of the sound output's buffer (the server stream's target buffer, or SDL's); 0 opens no
+    // sound output (a silent clock follows real time).
     int audioBufferFrames = 512;
 };
 

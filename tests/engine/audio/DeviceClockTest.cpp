@@ -1,6 +1,7 @@
 // DeviceClock against simulated sound cards whose true position is known: the answer never goes
 // backwards nor past the frames handed over, stays within a millisecond of what is heard through
-// jittered wake-ups, coarse report clocks, off-rate cards and stalls, and does not drift over a song.
+// jittered wake-ups, coarse report clocks, off-rate cards and stalls, and does not drift over a song;
+// it slews towards a changed report instead of stepping, and holds through a stall.
 #include "engine/audio/DeviceClock.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,122 @@ TEST(DeviceClock, OneOutputThreadReportsWhileTheGameReads) {
     EXPECT_EQ(backwards, 0);
     EXPECT_EQ(wrong, 0);
     EXPECT_NEAR(clock.Heard((kBuffers - 1) * kPeriod), 1024.0 * (kBuffers - 1), 0.01);
+}
+
+// Reads at 60 frames a second from `from` to `to`, the reports (exact, 1024 frames a buffer, the
+// given latency) coming as the card takes buffers; checks every step between readings.
+struct SlewRun {
+    DeviceClock clock{44100};
+    std::int64_t handed = 0;
+    double nextReport = 0.0;
+    double previousTime = -1.0;
+    double previous = 0.0;
+    int backwards = 0;
+    int steps = 0;  // readings that moved on more than 3% off the rate, or stood still while playing
+
+    void Run(double from, double to, double latency, bool reporting = true) {
+        for (double t = from; t < to; t += 1.0 / 60.0) {
+            while (reporting && nextReport <= t) {
+                handed += 1024;
+                clock.Report(handed, nextReport, latency);
+                nextReport += kPeriod;
+            }
+            const double heard = clock.Heard(t);
+            if (previousTime >= 0.0) {
+                const double advance = (heard - previous) / ((t - previousTime) * 44100.0);
+                backwards += heard < previous;
+                steps += heard < static_cast<double>(handed) && (advance < 0.97 || advance > 1.03);
+            }
+            previousTime = t;
+            previous = heard;
+        }
+    }
+};
+
+struct ChangeCase {
+    const char* name;
+    double latencyBefore;
+    double latencyAfter;
+    // Seconds until the reading is on the new reports: a change past the fit's restart threshold
+    // is a fresh fit, slewed to within a second; a small one moves the fit itself, over its seconds.
+    double settles;
+};
+
+class DeviceClockSlewing : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(DeviceClockSlewing, BendsTowardsAChangedReportWithoutSteppingOrGoingBack) {
+    const ChangeCase& c = GetParam();
+    SlewRun run;
+    run.Run(10.0, 20.0, c.latencyBefore);
+    EXPECT_NEAR(run.previous / 44100.0, run.previousTime + kPeriod - c.latencyBefore, 1e-5);
+    run.Run(20.0, 20.0 + c.settles, c.latencyAfter);
+    EXPECT_EQ(run.backwards, 0);
+    EXPECT_EQ(run.steps, 0) << "readings that stepped instead of slewing";
+    EXPECT_NEAR(run.previous / 44100.0, run.previousTime + kPeriod - c.latencyAfter, 1e-4)
+        << "converged on the new reports";
+    EXPECT_LE(run.clock.LargestCorrection(), std::abs(c.latencyAfter - c.latencyBefore) * 1.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DeviceClockSlewing,
+                         ::testing::Values(ChangeCase{"LatencyGrowsBy20ms", 0.030, 0.050, 3.0},
+                                           ChangeCase{"LatencyShrinksBy20ms", 0.050, 0.030, 3.0},
+                                           ChangeCase{"LatencyGrowsBy3ms", 0.030, 0.033, 60.0},
+                                           ChangeCase{"LatencyShrinksBy3ms", 0.033, 0.030, 60.0}),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+TEST(DeviceClock, AStallHoldsAtTheFramesHandedOverAndTheDeviceGoesOnFromThere) {
+    SlewRun run;
+    run.Run(10.0, 20.0, kPeriod);
+    const double handed = static_cast<double>(run.handed);
+    run.Run(20.0, 21.0, kPeriod, false);  // no callbacks for a second
+    EXPECT_EQ(run.previous, handed) << "held at the last frame handed over";
+    run.nextReport = 21.0;
+    run.Run(21.0, 24.0, kPeriod);
+    EXPECT_EQ(run.backwards, 0);
+    EXPECT_EQ(run.steps, 0);
+    EXPECT_NEAR(run.previous, handed + (run.previousTime - 21.0) * 44100.0, 2.0) << "on from the held frame";
+}
+
+// SDL on a sound server: the callbacks come in uneven bursts and the server's own queue is not in the
+// reported latency, so the fitted line keeps touching the frames handed over. The reading neither
+// sits on them nor wobbles: against a straight line it stays within a fraction of a millisecond.
+TEST(DeviceClock, UnevenCallbacksDoNotWobbleTheReading) {
+    DeviceClock clock(44100);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> late(0.0, 0.004);
+    std::int64_t handed = 0;
+    int burst = 0;
+    double next = 0.0;
+    std::vector<double> times, readings;
+    for (double t = 0.0; t < 60.0; t += 1.0 / 60.0) {
+        while (next <= t) {
+            // Two 256-frame buffers at once every two periods, each burst up to 2 ms early or late.
+            constexpr double kBuffer = 256.0 / 44100.0;
+            handed += 256;
+            clock.Report(handed, next, kBuffer);
+            handed += 256;
+            clock.Report(handed, next + 1e-4, kBuffer);
+            next = ++burst * 2.0 * kBuffer + late(rng) - 0.002;
+        }
+        const double heard = clock.Heard(t);
+        if (t >= 10.0) {
+            times.push_back(t);
+            readings.push_back(heard / 44100.0);
+        }
+    }
+    // The least-squares line through the readings, and the readings' distances from it.
+    double mt = 0.0, mr = 0.0;
+    for (size_t i = 0; i < times.size(); ++i) mt += times[i], mr += readings[i];
+    mt /= times.size();
+    mr /= times.size();
+    double stt = 0.0, str = 0.0;
+    for (size_t i = 0; i < times.size(); ++i) stt += (times[i] - mt) * (times[i] - mt), str += (times[i] - mt) * (readings[i] - mr);
+    const double slope = str / stt;
+    std::vector<double> off;
+    for (size_t i = 0; i < times.size(); ++i) off.push_back(std::abs(readings[i] - (mr + slope * (times[i] - mt))) * 1000.0);
+    std::sort(off.begin(), off.end());
+    EXPECT_LE(off[off.size() * 99 / 100], 0.3) << "ms off a straight line, 99% of frames";
+    EXPECT_LE(off.back(), 1.0) << "ms off a straight line, every frame";
 }
 
 }  // namespace
