@@ -9,9 +9,11 @@
 // as the application's pause.
 //
 // Input events are stamped with when they happened on SDL's performance counter, the sound card's
-// clock (SdlEventTimes: the X server's own times under X11), and while a frame waits for its turn
-// the platform keeps pumping SDL's events, so that those stamped by SDL itself are taken as they
-// come (BOPPER_INPUT_PUMP=frame pumps once a frame instead, for a benchmark's comparison).
+// clock (SdlEventTimes: the X server's own times under X11). While a frame waits for its turn, and
+// on both sides of the present, the platform pumps SDL's events, so that those SDL stamps itself
+// are taken as they come; an event that comes while the present itself runs (where a software
+// renderer spends most of the frame) still waits for the next pump, which only the server's times
+// see through (BOPPER_INPUT_PUMP=frame pumps once a frame, for a benchmark's comparison).
 //
 // Holds: the window, the renderer, the audio device and the input translation.
 // Publishes (through PlatformEvents): quit, focus, pause and input events.

@@ -211,7 +211,7 @@ TEST_F(InputSystemTest, EveryEventKeepsTheTimeItHappenedOnItsWayToTheListeners) 
     EXPECT_FALSE(HasEventTime(buttonTimes.back()));
     lane.PointerDown(4);
     EXPECT_FALSE(HasEventTime(lane.DownTime())) << "a press made without an event";
-    lane.PointerUp(4);  // let go before the fixture's record of events goes
+    lane.PointerUp(4);
 }
 
 TEST_F(InputSystemTest, AButtonIsClickedOnlyWhenReleasedOverIt) {
