@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
@@ -149,24 +150,32 @@ void CalibrationMenu::OnClickAccept() {
     Close();
 }
 
-void CalibrationMenu::Tap() {
+void CalibrationMenu::Tap(double eventTime) {
     if (!_running || !clicks) return;
-    _taps.Tap(clicks->PlaybackPosition());
+    double position = clicks->PlaybackPosition();
+    // A tap is put on the click track at the moment its event happened, not at the frame that
+    // handles it: the frame's reading of the sound card less the time since the event.
+    AudioSystem& audio = GetEngine().GetAudio();
+    const double reading = audio.ReadingTime();
+    if (HasEventTime(eventTime) && HasEventTime(reading) && clicks->isPlaying() && !audio.IsPaused() &&
+        std::abs(reading - eventTime) < kMaxEventAge)
+        position -= (reading - eventTime) * clicks->Speed();
+    _taps.Tap(position);
 }
 
 void CalibrationMenu::OnKey(const KeyEvent& event) {
     if (!_running || !event.down || event.repeat) return;
     if (KeyBindings::IsPauseKey(event.key)) return Close();
-    if (_bindings.LaneOf(event.key) >= 0) Tap();
+    if (_bindings.LaneOf(event.key) >= 0) Tap(event.time);
 }
 
 void CalibrationMenu::OnControllerButton(const ControllerButtonEvent& event) {
     if (!_running || !event.down) return;
     if (KeyBindings::IsPauseButton(event.button)) return Close();
-    if (_bindings.LaneOf(event.button) >= 0) Tap();
+    if (_bindings.LaneOf(event.button) >= 0) Tap(event.time);
 }
 
-void CalibrationMenu::OnTapZoneDown(int) { Tap(); }
+void CalibrationMenu::OnTapZoneDown(int) { Tap(tapZone ? tapZone->DownTime() : kNoEventTime); }
 
 void CalibrationMenu::OnApplicationFocus(bool hasFocus) {
     if (hasFocus || !_running) return;

@@ -2,9 +2,9 @@
 // player's audio offset (a click track heard) or visual offset (a target flashing, no sound). A run
 // plays kBeats beats at kTempo on the effects bus through `clicks` — the same heard clock as the
 // match's music — and the player taps any lane key, a controller's lane button or the screen on
-// each beat. A tap is timed at the click track's position in the frame that handles it (the input
-// events carry no time of their own) and its offset is that less the nearest beat's time
-// (TapCalibration). After the last beat the panel offers the taps' median as the offset, with
+// each beat. A tap is timed at the click track's position when its input event happened (the
+// frame's reading of the sound card less the time since the event; at the frame's position when
+// the event has no time) and its offset is that less the nearest beat's time (TapCalibration). After the last beat the panel offers the taps' median as the offset, with
 // its spread ("+42 ms ±6 ms"): Accept stores it at once (timing.audioOffsetMs or
 // timing.visualOffsetMs) and closes, Try again runs again, Cancel (or the back key) closes and
 // changes nothing. Too few steady taps offer only Try again and Cancel. Losing the window's focus
@@ -59,6 +59,9 @@ public:
     // The first beat, from the start of the click track; one beat's room is left after the last.
     static constexpr double kFirstBeat = 1.2;
     static constexpr double kFlashSeconds = 0.1;
+    // A tap's event older than this against the frame's reading of the sound card is not believed
+    // (the window was stalled); the tap is then put at the frame's time.
+    static constexpr double kMaxEventAge = 0.5;
     static constexpr double Interval() { return 60.0 / kTempo; }
     static constexpr Color kTargetLit{1.0f, 0.82f, 0.23f, 1.0f};
     static constexpr Color kTargetDark{0.24f, 0.19f, 0.4f, 1.0f};
@@ -112,7 +115,8 @@ private:
     void StartRun();
     void Finish();
     void StopClicks();
-    void Tap();
+    // `eventTime`: when the tap's input event happened (kNoEventTime: unknown, the frame's time).
+    void Tap(double eventTime);
     void OnKey(const KeyEvent& event);
     void OnControllerButton(const ControllerButtonEvent& event);
     void OnTapZoneDown(int pointerId);

@@ -10,6 +10,7 @@
 #include "MenuScreenCheck.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/Button.h"
@@ -331,6 +332,38 @@ TEST_F(TimingScreenTest, DuringARunMenuKeysThatAreLaneKeysTapAndOnlyTheBackKeysC
     run.Press(ControllerButton::Back);
     EXPECT_FALSE(run.Shown("Calibration"));
     EXPECT_TRUE(run.Shown("Timing"));
+}
+
+TEST(TimingCalibration, ATapIsPutOnTheClicksWhenItsEventHappenedNotAtTheFrameThatHandlesIt) {
+    // At 60 frames a second a tap is handled up to 17 ms after it was made; keys stamped with the
+    // moment they were pressed (as a window stamps them) find a steady lag to the millisecond.
+    LogCapture log;
+    TemporaryFolder folder{"timing-event-taps"};
+    EntryProcess run{folder.Path(), 60};
+    run.settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    run.settings->SetInt("ads.consent", 0);
+    run.Launch();
+    run.Click("Entry/Option");
+    run.Click("Entry/OptionPanel/Settings");
+    run.Click("Settings/Timing");
+    run.Click("Timing/CalibrateAudio");
+    auto& calibration = run.Get<CalibrationMenu>("Calibration");
+    auto& clicks = run.Get<AudioSource>("Calibration/Clicks");
+    ASSERT_TRUE(calibration.IsRunning());
+    const double lag = 0.040;
+    for (int beat = 0; beat < CalibrationMenu::kBeats; ++beat) {
+        const double at = CalibrationMenu::kFirstBeat + CalibrationMenu::Interval() * beat + lag;
+        // The last frame before the tap: the tap happens between it and the next one.
+        while (clicks.PlaybackPosition() + 1.0 / 60 <= at) run.engine.StepFrame();
+        const double when = run.engine.GetAudio().ReadingTime() + (at - clicks.PlaybackPosition());
+        run.platform.QueueKeyAt(when, Key::D, true);
+        run.engine.StepFrame();
+        run.platform.QueueKey(Key::D, false);
+        run.engine.StepFrame();
+    }
+    for (int i = 0; i < 120 && calibration.IsRunning(); ++i) run.engine.StepFrame();
+    ASSERT_TRUE(calibration.Estimate().has_value());
+    EXPECT_NEAR(calibration.Estimate()->offset, lag, 0.001);
 }
 
 }  // namespace
