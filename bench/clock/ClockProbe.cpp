@@ -217,29 +217,27 @@ double Percentile(std::vector<double> values, double p) {
 }
 double Median(std::vector<double> values) { return Percentile(std::move(values), 0.5); }
 
+// The least-squares line through (t, y): its slope, and the means it passes through.
+double Slope(const std::vector<double>& t, const std::vector<double>& y, double* meanT = nullptr, double* meanY = nullptr) {
+    double mt = 0, my = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) mt += t[i], my += y[i];
+    mt /= static_cast<double>(t.size());
+    my /= static_cast<double>(t.size());
+    double stt = 0, sty = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) stt += (t[i] - mt) * (t[i] - mt), sty += (t[i] - mt) * (y[i] - my);
+    if (meanT) *meanT = mt;
+    if (meanY) *meanY = my;
+    return stt > 0 ? sty / stt : 0.0;
+}
+
 // The readings' distances from their least-squares line, in ms.
 std::vector<double> OffLine(const std::vector<double>& t, const std::vector<double>& y) {
     std::vector<double> off;
     if (t.size() < 3) return off;
     double mt = 0, my = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) mt += t[i], my += y[i];
-    mt /= static_cast<double>(t.size());
-    my /= static_cast<double>(t.size());
-    double stt = 0, sty = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) stt += (t[i] - mt) * (t[i] - mt), sty += (t[i] - mt) * (y[i] - my);
-    const double slope = sty / stt;
+    const double slope = Slope(t, y, &mt, &my);
     for (std::size_t i = 0; i < t.size(); ++i) off.push_back(std::abs(y[i] - (my + slope * (t[i] - mt))) * 1000.0);
     return off;
-}
-
-double Slope(const std::vector<double>& t, const std::vector<double>& y) {
-    double mt = 0, my = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) mt += t[i], my += y[i];
-    mt /= static_cast<double>(t.size());
-    my /= static_cast<double>(t.size());
-    double stt = 0, sty = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) stt += (t[i] - mt) * (t[i] - mt), sty += (t[i] - mt) * (y[i] - my);
-    return stt > 0 ? sty / stt : 0.0;
 }
 
 int Usage() {

@@ -4,9 +4,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/TimeStretcher.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace bopper {
 
@@ -55,6 +57,24 @@ void AudioMixer::Mix(std::span<float> out) {
         first = _nextFrame;
     }
     Mix(out, first);
+}
+
+float AudioMixer::MixClipped(std::span<float> out, std::int64_t firstFrame) {
+    Mix(out, firstFrame);
+    float peak = 0.0f;
+    for (float& sample : out) {
+        sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+        peak = std::max(peak, std::abs(sample));
+    }
+    return peak;
+}
+
+AudioMixer* AudioMixer::CheckedFor(AudioMixer* mixer, int frequency, int channels, const char* who) {
+    if (!mixer || (mixer->Frequency() == frequency && mixer->Channels() == channels)) return mixer;
+    Log::Error(std::string("[") + who + "] | a mixer at " + std::to_string(mixer->Frequency()) + " Hz, " +
+               std::to_string(mixer->Channels()) + " channels cannot feed a device at " + std::to_string(frequency) +
+               " Hz, " + std::to_string(channels) + " channels; the sound is silent");
+    return nullptr;
 }
 
 void AudioMixer::CopySounded(std::span<Sounded> out) {

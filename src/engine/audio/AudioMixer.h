@@ -69,6 +69,12 @@ public:
     // it the mixer numbers its output itself, on from the last call.
     void Mix(std::span<float> out, std::int64_t firstFrame);
     void Mix(std::span<float> out);
+    // What an output device hands over: Mix(out, firstFrame), then each sample clipped to [-1, 1]
+    // (NaN as 0); returns the largest magnitude left (a level meter).
+    float MixClipped(std::span<float> out, std::int64_t firstFrame);
+    // `mixer` if it renders `frequency` Hz and `channels` channels; otherwise an error naming `who`
+    // (silence follows) and nullptr. nullptr stays nullptr.
+    static AudioMixer* CheckedFor(AudioMixer* mixer, int frequency, int channels, const char* who);
     // out[i] = where slot i's generation first sounded, for the slots there are (the rest {0, -1}).
     void CopySounded(std::span<Sounded> out);
 

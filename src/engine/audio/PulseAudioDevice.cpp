@@ -175,12 +175,7 @@ double PulseAudioDevice::PlayedTicks(const Time& /*time*/) {
 }
 
 void PulseAudioDevice::Attach(AudioMixer* mixer) {
-    if (mixer && (mixer->Frequency() != _frequency || mixer->Channels() != _channels)) {
-        Log::Error("[PulseAudioDevice] | a mixer at " + std::to_string(mixer->Frequency()) + " Hz, " +
-                   std::to_string(mixer->Channels()) + " channels cannot feed a stream at " +
-                   std::to_string(_frequency) + " Hz, " + std::to_string(_channels) + " channels; the sound is silent");
-        mixer = nullptr;
-    }
+    mixer = AudioMixer::CheckedFor(mixer, _frequency, _channels, "PulseAudioDevice");
     pa_threaded_mainloop_lock(_loop);
     _mixer = mixer;
     pa_threaded_mainloop_unlock(_loop);
@@ -216,15 +211,8 @@ void PulseAudioDevice::OnWritable(pa_stream* stream, std::size_t bytes, void* se
             break;
         }
         const std::span<float> out(static_cast<float*>(data), size / sizeof(float));
-        if (device._mixer) {
-            device._mixer->Mix(out, device._handed);
-            for (float& sample : out) {
-                sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
-                peak = std::max(peak, std::abs(sample));
-            }
-        } else {
-            std::fill(out.begin(), out.end(), 0.0f);
-        }
+        if (device._mixer) peak = std::max(peak, device._mixer->MixClipped(out, device._handed));
+        else std::fill(out.begin(), out.end(), 0.0f);
         if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
         device._handed += static_cast<std::int64_t>(size / device._frameBytes);
         bytes -= size;

@@ -114,12 +114,7 @@ IAudioDevice::Description SdlAudioDevice::Describe() const {
 }
 
 void SdlAudioDevice::Attach(AudioMixer* mixer) {
-    if (mixer && (mixer->Frequency() != _frequency || mixer->Channels() != _channels)) {
-        Log::Error("[SdlAudioDevice] | a mixer at " + std::to_string(mixer->Frequency()) + " Hz, " +
-                   std::to_string(mixer->Channels()) + " channels cannot feed a device at " +
-                   std::to_string(_frequency) + " Hz, " + std::to_string(_channels) + " channels; the sound is silent");
-        mixer = nullptr;
-    }
+    mixer = AudioMixer::CheckedFor(mixer, _frequency, _channels, "SdlAudioDevice");
     SDL_LockAudioDevice(_id);
     _mixer = mixer;
     SDL_UnlockAudioDevice(_id);
@@ -132,15 +127,8 @@ void SdlAudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
     const std::span<float> out(reinterpret_cast<float*>(stream),
                                static_cast<size_t>(std::max(bytes, 0)) / sizeof(float));
     float peak = 0.0f;
-    if (device._mixer) {
-        device._mixer->Mix(out, device._handed);
-        for (float& sample : out) {
-            sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
-            peak = std::max(peak, std::abs(sample));
-        }
-    } else {
-        std::fill(out.begin(), out.end(), 0.0f);
-    }
+    if (device._mixer) peak = device._mixer->MixClipped(out, device._handed);
+    else std::fill(out.begin(), out.end(), 0.0f);
     device._handed += static_cast<std::int64_t>(out.size()) / device._channels;
     device._peak.store(peak, std::memory_order_relaxed);
     device._handedShared.store(device._handed, std::memory_order_release);
