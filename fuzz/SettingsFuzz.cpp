@@ -3,7 +3,8 @@
 // ("i..." an integer, "r..." a real, "b..." a blob, anything else the line as text), written
 // straight into settings.db; the store is then opened and read back by the lane bindings, the
 // sound card's buffer setting, the progress, the volumes, the fullscreen switch, the screen the
-// menus open on, the developer switches and the developer panel's pass-phrase digests. Each record is also parsed as a key and a button name, and stored and read
+// menus open on, the developer switches, the player's timing offsets and play options and the
+// developer panel's pass-phrase digests. Each record is also parsed as a key and a button name, and stored and read
 // back as a string through the store.
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/storage/Settings.h"
+#include "match/PlayerOptions.h"
 #include "menus/DevTool.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalData.h"
@@ -22,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +48,12 @@ std::vector<std::string> GameKeys() {
                                  StoredKeys::IsOverloadFireBaseConfig, StoredKeys::REMOTE_CONFIG_PREF,
                                  StoredKeys::DEV_TOOL_PASS_HASHES, StoredKeys::lastScreen, StoredKeys::musicVolume,
                                  StoredKeys::voiceVolume, StoredKeys::effectsVolume, StoredKeys::fullscreen})
+        keys.emplace_back(key);
+    for (std::string_view key : {PlayerOptions::kAudioOffsetMs, PlayerOptions::kVisualOffsetMs,
+                                 PlayerOptions::kJudgeAtEventTime, PlayerOptions::kScrollSpeed,
+                                 PlayerOptions::kConstantScroll, PlayerOptions::kScrollTimeMs, PlayerOptions::kDownscroll,
+                                 PlayerOptions::kGhostTapping, PlayerOptions::kJudgementNearTargets,
+                                 PlayerOptions::kOffsetMs, PlayerOptions::kHitErrorBar})
         keys.emplace_back(key);
     keys.emplace_back("Tutorial");         // a song's unlock flag
     keys.emplace_back("Tutorial_normal");  // its score
@@ -151,6 +160,14 @@ int FuzzSettings(const std::uint8_t* data, std::size_t size) {
             BOPPER_FUZZ_CHECK(volume >= 0.0f && volume <= 1.0f);
         }
         (void)SettingsMenu::StoredFullscreen();
+        // Whatever is stored, the options read within their ranges.
+        const PlayerOptions options = PlayerOptions::Stored();
+        BOPPER_FUZZ_CHECK(std::abs(options.audioOffsetMs) <= PlayerOptions::kMaxOffsetMs);
+        BOPPER_FUZZ_CHECK(std::abs(options.visualOffsetMs) <= PlayerOptions::kMaxOffsetMs);
+        BOPPER_FUZZ_CHECK(options.scrollSpeed >= PlayerOptions::kMinScrollSpeed &&
+                          options.scrollSpeed <= PlayerOptions::kMaxScrollSpeed);
+        BOPPER_FUZZ_CHECK(options.scrollTimeMs >= PlayerOptions::kMinScrollTimeMs &&
+                          options.scrollTimeMs <= PlayerOptions::kMaxScrollTimeMs);
         const ScreenType screen = EntryScene::StoredLastScreen();
         BOPPER_FUZZ_CHECK(screen != ScreenType::Loading && !ScreenTypeName(screen).empty());
         (void)DevTool::IsAutoPlay();
