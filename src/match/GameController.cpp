@@ -227,6 +227,9 @@ void GameController::OnEndSong() {
     } else
         Log::Info("[GameController] | OnEndSong | this run keeps no progress: the score of " + played + " is not stored");
     session.CompleteSong(session.curSongName());
+    if (session.Mode == ScreenType::StoryMode && session.RemainingSongs.empty() && session.practiceRate == 1.0f &&
+        data->KeepsProgress())
+        data->GlobalData().WeekRecordBest(session.Title, session.songMode, session.SessionScore);
     // The advertisement's data names the song just played, not the next one in the queue.
     ShowInterstitalAds(played, [this] {
         const bopper::SessionData* s = Session();

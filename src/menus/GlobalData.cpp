@@ -48,6 +48,24 @@ bool ValidSongKey(std::string_view key, const char* operation) {
     return true;
 }
 
+// kind U+001F name U+001F difficulty: no song id holds the separator, so no song's key is one of these.
+std::string RecordKey(std::string_view kind, std::string_view name, SongSelectionMode mode) {
+    std::string key(kind);
+    key += GlobalData::BestScoreSeparator;
+    key += name;
+    key += GlobalData::BestScoreSeparator;
+    key += SongSelectionModeName(mode);
+    return key;
+}
+
+// Keeps max(value, stored) in one transaction (another run may have stored a better one since).
+bool RecordBest(const std::string& key, int value) {
+    return StoredSettings::UpdateInt(key, [&](std::optional<int> stored) {
+        if (stored && *stored < 0) StoredSettings::ReportBadValue(kOwner, key, "is negative; it reads as 0");
+        return std::max({stored.value_or(0), 0, value});
+    });
+}
+
 }  // namespace
 
 bool GlobalData::IsVibration() const { return ReadFlag(StoredKeys::IsVibration); }
@@ -90,25 +108,27 @@ int GlobalData::SongGetScore(std::string_view title) const {
 }
 
 std::string GlobalData::BestScoreKey(std::string_view songName, SongSelectionMode mode) {
-    std::string key = "best";
-    key += BestScoreSeparator;
-    key += songName;
-    key += BestScoreSeparator;
-    key += SongSelectionModeName(mode);
-    return key;
+    return RecordKey("best", songName, mode);
 }
 
 bool GlobalData::SongRecordBest(std::string_view songName, SongSelectionMode mode, int score) {
-    if (!ValidSongKey(songName, "SongRecordBest")) return false;
-    const std::string key = BestScoreKey(songName, mode);
-    return StoredSettings::UpdateInt(key, [&](std::optional<int> stored) {
-        if (stored && *stored < 0) StoredSettings::ReportBadValue(kOwner, key, "is negative; it reads as 0");
-        return std::max({stored.value_or(0), 0, score});
-    });
+    return ValidSongKey(songName, "SongRecordBest") && RecordBest(BestScoreKey(songName, mode), score);
 }
 
 int GlobalData::SongGetBest(std::string_view songName, SongSelectionMode mode) const {
     return ValidSongKey(songName, "SongGetBest") ? ReadCount(BestScoreKey(songName, mode)) : 0;
+}
+
+std::string GlobalData::WeekBestKey(std::string_view weekId, SongSelectionMode mode) {
+    return RecordKey("week", weekId, mode);
+}
+
+bool GlobalData::WeekRecordBest(std::string_view weekId, SongSelectionMode mode, int total) {
+    return ValidSongKey(weekId, "WeekRecordBest") && RecordBest(WeekBestKey(weekId, mode), total);
+}
+
+int GlobalData::WeekGetBest(std::string_view weekId, SongSelectionMode mode) const {
+    return ValidSongKey(weekId, "WeekGetBest") ? ReadCount(WeekBestKey(weekId, mode)) : 0;
 }
 
 const reflect::ClassInfo<GlobalData>& GlobalData::Reflection() {

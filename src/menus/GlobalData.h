@@ -2,7 +2,8 @@
 // since the rating prompt was last considered, unlocked songs and the score of each song at
 // each difficulty. It holds nothing itself: every value is read from and written to the
 // stored settings at each access (keys in StoredKeys; a song's unlock flag under the song
-// id, its score under song + "_" + difficulty, its best score under BestScoreKey). A stored
+// id, its score under song + "_" + difficulty, its best score under BestScoreKey, a story week's
+// best completed total under WeekBestKey). A stored
 // value outside its format reads as its default, with a warning. A song name holding the
 // separator BestScoreKey uses (U+001F) names nothing: refused with a warning, so that no song's
 // key can ever equal another's best-score key.
@@ -51,6 +52,14 @@ public:
     bool SongRecordBest(std::string_view songName, SongSelectionMode mode, int score);
     // The best score, 0 when none.
     int SongGetBest(std::string_view songName, SongSelectionMode mode) const;
+
+    // A story week's best completed total at a difficulty (the session's score when its last song
+    // ends), under "week" U+001F week id U+001F difficulty name: apart from every song key, as the
+    // song's best is. Kept as the song's best is kept; a week id holding U+001F is refused.
+    static std::string WeekBestKey(std::string_view weekId, SongSelectionMode mode);
+    bool WeekRecordBest(std::string_view weekId, SongSelectionMode mode, int total);
+    // The best completed total, 0 when the week was never completed at that difficulty.
+    int WeekGetBest(std::string_view weekId, SongSelectionMode mode) const;
 
     // No serialised fields: a player data document carries no state.
     static const reflect::ClassInfo<GlobalData>& Reflection();

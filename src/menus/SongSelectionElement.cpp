@@ -147,8 +147,12 @@ void SongSelectionElement::SetCurSongSelectionMode(SongSelectionMode mode) {
     if (_curMode) _curMode->text = std::string(SongSelectionModeLabel(mode));
     const GlobalData* progress = Progress();
     const std::string key = _model.id() + "_" + std::string(SongSelectionModeName(mode));
-    if (_curScore) _curScore->text = "Score: " + std::to_string(progress ? progress->SongGetScore(key) : 0);
-    if (_bestScore) _bestScore->text = "Best: " + std::to_string(progress ? progress->SongGetBest(_model.id(), mode) : 0);
+    // What is stored under the song's key is its session's total when the song was last finished:
+    // the song's own score when it was played alone, the week's so far in a week.
+    if (_curScore)
+        FitLabel(*_curScore, "Session total: " + std::to_string(progress ? progress->SongGetScore(key) : 0), 24, 16);
+    if (_bestScore)
+        FitLabel(*_bestScore, "Best: " + std::to_string(progress ? progress->SongGetBest(_model.id(), mode) : 0), 28, 18);
 }
 
 std::string SongSelectionElement::RateLabel(float rate) {

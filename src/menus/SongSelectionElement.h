@@ -1,5 +1,5 @@
 // SongSelectionElement: one card of the song-selection list — a song's tinted card, its opponent's
-// icon, title and week label, the stored and the best score of the difficulty shown, the
+// icon, title and week label, the best score and the stored session total of the difficulty shown, the
 // difficulty selector and the practice-rate selector under it (both hidden for the tutorial) and
 // the play buttons: the plain one, or the one marked with the advertisement sign while the song is
 // locked. The rate's arrows step through 0.5, 0.75, 1, 1.25 and 1.5 times the song's speed
@@ -13,7 +13,9 @@
 // shown; the log lines "<card name> | OnPrevClicked", "<card name> | OnNextClicked" and
 // "<card name> | OnSlowerClicked" and "<card name> | OnFasterClicked".
 // Scores are read under the song's id (sessions record under it, whatever the title shows):
-// "Score: " the stored score of id + "_" + difficulty, "Best: " the best kept for it.
+// "Best: " the song's best single score at the difficulty, and "Session total: " what is stored
+// under id + "_" + difficulty — the session's running total when the song was last finished (the
+// song's own score when played alone, the week's total so far when played in a week).
 #pragma once
 
 #include "engine/core/Component.h"

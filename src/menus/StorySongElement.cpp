@@ -93,18 +93,11 @@ void StorySongElement::SetCurSongSelectionMode(SongSelectionMode mode) {
 }
 
 void StorySongElement::ShowScores() {
+    // The songs' stored scores cannot tell a week's run from a song played alone, nor a finished
+    // week from one lost half-way: only the total kept when a week ends is the week's.
     GlobalDataManager* data = GlobalDataManager::Instance();
-    int high = 0, best = 0;
-    if (data) {
-        const std::string suffix = "_" + std::string(SongSelectionModeName(_curSongSelectionMode));
-        // Read under the song ids, as the week's sessions record them.
-        for (const std::string& id : _model.songList()) {
-            high = std::max(high, data->GlobalData().SongGetScore(id + suffix));
-            best = std::max(best, data->GlobalData().SongGetBest(id, _curSongSelectionMode));
-        }
-    }
-    if (_highScore) _highScore->text = std::to_string(high);
-    if (_bestScore) _bestScore->text = std::to_string(best);
+    const int best = data ? data->GlobalData().WeekGetBest(_model.id(), _curSongSelectionMode) : 0;
+    if (_highScore) _highScore->text = best > 0 ? std::to_string(best) : std::string(kNoWeekPlayed);
 }
 
 void StorySongElement::OnPrevClicked() {

@@ -1,14 +1,14 @@
 // StorySongElement: the week panel of the story screen — the week's title, the opponent's
 // picture, one row per song with its lock mark, the difficulty selector (hidden for the tutorial
-// week) and the week's best score at the chosen difficulty: the largest score stored for one of
-// its songs (song id + "_" + difficulty), and beside it the best of the player's best runs.
+// week) and the week's best completed total at the chosen difficulty (GlobalData::WeekGetBest
+// under the week's id; kNoWeekPlayed before the week was ever completed there).
 // The rows are made from the row template as a longer week needs them and reused for every week;
 // rows beyond the week's songs are hidden, never removed.
 //
 // Holds (set by the scene): the labels, the avatar image, the rows' holder and template, the
 // difficulty selector with its label and buttons, the picture store, and the height the rows
 // share (a long week's rows are made lower so that they all fit the holder).
-// Reads: the song list and the stored progress of the GlobalDataManager; the song check (a song
+// Reads: the song list and the stored progress (unlocks, week totals) of the GlobalDataManager; the song check (a song
 // that cannot be played shows why on its row and makes the week unplayable).
 // Publishes: the log lines "<object name> | OnPrevClicked" / " | OnNextClicked".
 #pragma once
@@ -34,9 +34,8 @@ class Text;
 class StorySongElement : public Component {
 public:
     Text* _title = nullptr;
+    // The week's best completed total.
     Text* _highScore = nullptr;
-    // The best of the player's best runs over the week's songs; may be absent.
-    Text* _bestScore = nullptr;
     Image* _avatar = nullptr;
     SceneObject* _trackListHolder = nullptr;
     // Makes one row under the holder (the row template).
@@ -52,6 +51,9 @@ public:
 
     static constexpr std::array<SongSelectionMode, 3> _allMode{SongSelectionMode::easy, SongSelectionMode::normal,
                                                                SongSelectionMode::hard};
+
+    // The week's figure before the week was ever completed at the difficulty shown.
+    static constexpr const char* kNoWeekPlayed = "None yet";
 
     void InjectData(const StorySongModel& model);
 

@@ -97,8 +97,8 @@ SongSelectionElement& MakeCard(SceneObject& content, const AssetStore& store) {
 
     element._txtTitle = &LeftLabel(card, "Title", 190.0f, 44.0f, {450.0f, 64.0f}, 48);
     element._txtWeek = &LeftLabel(card, "Week", 190.0f, 0.0f, {450.0f, 40.0f}, 30);
-    element._curScore = &LeftLabel(card, "Score", 190.0f, -46.0f, {230.0f, 40.0f}, 28);
-    element._bestScore = &LeftLabel(card, "Best", 430.0f, -46.0f, {220.0f, 40.0f}, 28);
+    element._bestScore = &LeftLabel(card, "Best", 190.0f, -46.0f, {180.0f, 40.0f}, 28);
+    element._curScore = &LeftLabel(card, "Score", 375.0f, -46.0f, {285.0f, 40.0f}, 24);
 
     // The difficulty and, under it, the practice rate: two rows of the same arrows, so that the
     // focus goes straight down from an arrow to the one below.

@@ -5,7 +5,7 @@
 //
 // Named elements, under "Canvas/SafeArea/SongSelectionMode": "Title", "Back", "Empty" (shown when
 // no song is listed), "List" (the view) with "List/Content" holding one card per song, each named
-// "Element | <title>" with "Icon", "Title", "Week", "Score", "Best", "SelectMode" ("Prev", "Mode",
+// "Element | <title>" with "Icon", "Title", "Week", "Best", "Score" (the session total), "SelectMode" ("Prev", "Mode",
 // "Next"), "Unavailable", "Play" and "PlayAds" (with its "Ad" mark); "Focus" (the focus frame);
 // "ModeDialog" ("Easy", "Normal", "Hard", "Close"). Under "Canvas/Background": "SongSelection"
 // with "Layer1" and "Layer2".

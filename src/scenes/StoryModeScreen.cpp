@@ -133,10 +133,9 @@ StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background,
     element.rowHeight = kRowHeight;
 
     const Color caption{0.8f, 0.78f, 0.9f, 1.0f};
-    PanelParts::Label(panel, "ScoreCaption", {0.87f, 0.74f}, {300.0f, 50.0f}, "Week score", 32, caption);
-    element._highScore = &PanelParts::Label(panel, "HighScore", {0.87f, 0.63f}, {300.0f, 80.0f}, "0", 60);
-    PanelParts::Label(panel, "BestCaption", {0.87f, 0.47f}, {300.0f, 50.0f}, "Best run", 32, caption);
-    element._bestScore = &PanelParts::Label(panel, "BestScore", {0.87f, 0.37f}, {300.0f, 70.0f}, "0", 48);
+    PanelParts::Label(panel, "ScoreCaption", {0.87f, 0.66f}, {300.0f, 50.0f}, "Best week total", 32, caption);
+    element._highScore = &PanelParts::Label(panel, "HighScore", {0.87f, 0.55f}, {300.0f, 80.0f},
+                                            StorySongElement::kNoWeekPlayed, 56);
 
     SceneObject& mode = PanelParts::Child(panel, "Mode");
     PanelParts::Place(mode, {0.5f, 0.1f}, {600.0f, 90.0f});

@@ -7,7 +7,7 @@
 // Named elements, under "Canvas/SafeArea/StoryMode": "Title", "Back", "PrevWeek", "NextWeek",
 // "Play", "UnlockHint", "NoWeeks", "WeekCard" and "Week" holding the panel, which is named
 // "Element | <week title>" and holds "Title", "Avatar", "Tracks" (rows "Track<i>" with "Name",
-// "Reason" and "Lock"), "HighScore", "BestScore" and "Mode" with "Prev", "Label" and "Next".
+// "Reason" and "Lock"), "ScoreCaption", "HighScore" and "Mode" with "Prev", "Label" and "Next".
 // Under "Canvas/Background": "StoryLayer1", "StoryLayer2".
 #pragma once
 

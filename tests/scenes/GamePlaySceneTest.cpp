@@ -121,8 +121,10 @@ struct MatchRun : test::MatchWorld {
     }
 };
 
-TEST(GamePlayScene, ASessionOfThreeSongsPlaysThemInOrderThenAsksForTheEntryScene) {
+TEST(GamePlayScene, AWeekOfThreeSongsPlaysThemInOrderThenAsksForTheEntryScene) {
     MatchRun run({"first", "second", "third"});
+    run.global->SessionData().Mode = ScreenType::StoryMode;
+    run.global->SessionData().SetTitle("week");
     SongInfoAsset* first = run.AddChart("first", "short_normal.json", 2.0);
     SongInfoAsset* second = run.AddChart("second", "short_normal.json", 2.0);
     SongInfoAsset* third = run.AddChart("third", "short_normal.json", 2.0);
@@ -149,12 +151,27 @@ TEST(GamePlayScene, ASessionOfThreeSongsPlaysThemInOrderThenAsksForTheEntryScene
     EXPECT_EQ(progress.SongGetScore("second_normal"), 700);
     EXPECT_EQ(progress.SongGetScore("third_normal"), 1050);
     EXPECT_EQ(progress.SongCompletedCountForShowRating(), 3);
+    // Each song's best is its own score; the week's best is its completed total.
+    EXPECT_EQ(progress.SongGetBest("third", SongSelectionMode::normal), 350);
+    EXPECT_EQ(progress.WeekGetBest("week", SongSelectionMode::normal), 1050);
     std::vector<std::string> events;
     for (const FiredEvent& e : run.analytics.events)
         events.push_back(e.name + " " + std::get<std::string>(*e.Parameter("song_name")));
     EXPECT_EQ(events, (std::vector<std::string>{"song_start first_normal", "song_end first_normal",
                                                 "song_start second_normal", "song_end second_normal",
                                                 "song_start third_normal", "song_end third_normal"}));
+}
+
+TEST(GamePlayScene, ASongPlayedAloneRecordsNoWeekTotal) {
+    // Its session is titled by the song, which may share its name with a week.
+    MatchRun run({"first"});
+    ASSERT_TRUE(run.AddChart("first", "short_normal.json", 2.0));
+    DevTool::OverrideAutoPlayForThisRun(true);
+    run.Start();
+    ASSERT_TRUE(run.RunUntilQuit());
+    GlobalData progress = run.global->GlobalData();
+    EXPECT_EQ(progress.SongGetScore("first_normal"), 350);
+    EXPECT_EQ(progress.WeekGetBest("first", SongSelectionMode::normal), 0);
 }
 
 TEST(GamePlayScene, ARunThatKeepsNoProgressFinishesItsSongsAndStoresNothing) {

@@ -368,7 +368,9 @@ TEST_F(SongSelectionScreenTest, TheTutorialsCardHasNoSelectorAndPlaysAtEasy) {
     EXPECT_EQ(played[0].mode, SongSelectionMode::easy);
 }
 
-// Scores are read under the song's id: this list shows Moonlit as "Moonlit Serenade".
+// Scores are read under the song's id: this list shows Moonlit as "Moonlit Serenade". The stored
+// score is the session's running total when the song was last finished (in a week, the week's so
+// far), so it reads as a session total; the best is the song's own best score.
 TEST_F(SongSelectionScreenTest, TheDifficultyWrapsBothWaysAndTheScoresFollowIt) {
     Use("selection");
     GlobalData& progress = services.globalData->GlobalData();
@@ -384,10 +386,10 @@ TEST_F(SongSelectionScreenTest, TheDifficultyWrapsBothWaysAndTheScoresFollowIt) 
         const char* score;
         const char* best;
     };
-    EXPECT_EQ(TextOf(card + "/Score"), "Score: 0");
-    for (const Step& step : {Step{"Prev", "HARD", "Score: 1200", "Best: 4500"}, Step{"Prev", "NORMAL", "Score: 300", "Best: 0"},
-                             Step{"Prev", "EASY", "Score: 0", "Best: 0"}, Step{"Prev", "HARD", "Score: 1200", "Best: 4500"},
-                             Step{"Next", "EASY", "Score: 0", "Best: 0"}, Step{"Next", "NORMAL", "Score: 300", "Best: 0"}}) {
+    EXPECT_EQ(TextOf(card + "/Score"), "Session total: 0");
+    for (const Step& step : {Step{"Prev", "HARD", "Session total: 1200", "Best: 4500"}, Step{"Prev", "NORMAL", "Session total: 300", "Best: 0"},
+                             Step{"Prev", "EASY", "Session total: 0", "Best: 0"}, Step{"Prev", "HARD", "Session total: 1200", "Best: 4500"},
+                             Step{"Next", "EASY", "Session total: 0", "Best: 0"}, Step{"Next", "NORMAL", "Session total: 300", "Best: 0"}}) {
         SCOPED_TRACE(std::string(step.button) + " to " + step.mode);
         Click(card + "/SelectMode/" + step.button);
         EXPECT_EQ(TextOf(card + "/SelectMode/Mode"), step.mode);

@@ -176,30 +176,41 @@ TEST_F(StoryModeScreenTest, AWeekWithALockedSongShowsTheHintAndTheLockUntilTheSo
     EXPECT_TRUE(game->Shown("StoryMode/Play"));
 }
 
-TEST_F(StoryModeScreenTest, TheWeekScoreIsTheBestOfItsSongsAtTheChosenDifficulty) {
+// The week's figure is its best completed total at the difficulty. The songs' own stored scores
+// (a song played alone stores its score; a week's song the week's total so far) and their bests
+// say nothing of a whole week: before a week was completed the panel shows none.
+TEST_F(StoryModeScreenTest, TheWeekShowsItsBestCompletedTotalAndNothingOfASingleSong) {
     GlobalData progress;
     settings->SetInt("Bootup_hard", 120);
     settings->SetInt("Overclock_hard", 300);
     settings->SetInt("Shutdown_hard", 0);
     settings->SetInt("Bootup_easy", 40);
-    // Scores are read under the songs' ids, never under a title.
-    settings->SetInt("Machine Heart_hard", 999);
     Start();
     ASSERT_TRUE(progress.SongRecordBest("Shutdown", SongSelectionMode::hard, 450));
+    // Week totals are kept under the week's id, never under its title.
+    ASSERT_TRUE(progress.WeekRecordBest("Three", SongSelectionMode::hard, 999));
     OpenStory();
     game->Click("StoryMode/PrevWeek");
     ASSERT_EQ(WeekTitle(), "Three");
     const std::string mode = PanelPath() + "/Mode";
+    EXPECT_EQ(game->TextOf(PanelPath() + "/ScoreCaption"), "Best week total");
     EXPECT_EQ(game->TextOf(mode + "/Label"), "EASY");
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "40");
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), StorySongElement::kNoWeekPlayed);
     game->Click(mode + "/Next");
     EXPECT_EQ(game->TextOf(mode + "/Label"), "NORMAL");
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "0");
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), StorySongElement::kNoWeekPlayed);
     game->Click(mode + "/Next");
     EXPECT_EQ(game->TextOf(mode + "/Label"), "HARD");
     EXPECT_EQ(Panel().curSongSelectionMode(), SongSelectionMode::hard);
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "300");
-    EXPECT_EQ(game->TextOf(PanelPath() + "/BestScore"), "450");
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), StorySongElement::kNoWeekPlayed);
+    EXPECT_FALSE(game->Has(PanelPath() + "/BestScore"));
+
+    // Two weeks completed at hard: the better total stands.
+    ASSERT_TRUE(progress.WeekRecordBest("Week3", SongSelectionMode::hard, 61550));
+    ASSERT_TRUE(progress.WeekRecordBest("Week3", SongSelectionMode::hard, 52000));
+    game->Click(mode + "/Next");
+    game->Click(mode + "/Prev");
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "61550");
     EXPECT_TRUE(log.Contains(LogLevel::Log, "Element | Three | OnNextClicked"));
     // Forward from hard wraps to easy, back from easy to hard.
     game->Click(mode + "/Next");
@@ -369,7 +380,7 @@ TEST_F(StoryModeScreenTest, TheScreenFitsTheSafeAreaAndDrawsTheFocus) {
         menu_check::ExpectLaidOut(safeObject, safe,
                                   {"StoryMode/Title", "StoryMode/UnlockHint", PanelPath() + "/Title",
                                    PanelPath() + "/Avatar", PanelPath() + "/Tracks", PanelPath() + "/HighScore",
-                                   PanelPath() + "/BestScore", PanelPath() + "/Mode/Label"});
+                                   PanelPath() + "/Mode/Label"});
         Menu().SetCurStorySongModel(2);
         game->Frames(1);
         menu_check::ExpectLaidOut(safeObject, safe, {"StoryMode/Play", "StoryMode/Back", "StoryMode/PrevWeek"});
