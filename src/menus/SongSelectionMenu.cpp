@@ -18,11 +18,13 @@
 #include "menus/DevTool.h"
 #include "menus/EntryScene.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/MenuNotice.h"
 #include "menus/SongSelectionElement.h"
 #include "services/AdsService.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace bopper {
 
@@ -106,15 +108,30 @@ void SongSelectionMenu::OnElementBtnPlayClicked(const SongSelectionModel& model,
                 Log::Error("[SongSelectionMenu] | OnElementBtnPlayClicked | no AdsService: " + model.id() + " stays locked");
                 return;
             }
-            // Only the reward unlocks and plays; a failed or closed video leaves the song locked.
-            // The screen may be gone when it comes: the callback holds only the song.
+            // Only the reward unlocks and plays; a failed or closed video leaves the song locked,
+            // and the notice says so. The close follows the reward too: then it says nothing.
+            // The screen may be gone when they come: the callbacks hold the song and the
+            // notice's liveness.
+            if (_adNotice) _adNotice->Hide();
+            auto rewarded = std::make_shared<bool>(false);
+            auto tell = [notice = _adNotice, alive = _adNotice ? _adNotice->Token() : LivenessToken(), rewarded](
+                            std::string message) {
+                if (!*rewarded && notice && alive.IsAlive()) notice->Show(std::move(message));
+            };
             ads->ShowRewardVideo(
-                [id = model.id(), mode, practiceRate] {
+                [id = model.id(), mode, practiceRate, rewarded] {
+                    *rewarded = true;
                     if (GlobalDataManager* manager = GlobalDataManager::Instance())
                         manager->GlobalData().SongUnlock(id, true);
                     PlaySong(id, mode, practiceRate);
                 },
-                {}, {}, FireEventAdsData{.SongName = model.id(), .SongUnlockType = "rewarded"});
+                [tell, title = model.title()] {
+                    tell("No ad could be shown right now: " + title + " stays locked.\nTry again later.");
+                },
+                [tell, title = model.title()] {
+                    tell("Ad closed before the end: " + title + " stays locked.\nWatch to the end to unlock it.");
+                },
+                FireEventAdsData{.SongName = model.id(), .SongUnlockType = "rewarded"});
             return;
         }
         data->GlobalData().SongUnlock(model.id(), true);

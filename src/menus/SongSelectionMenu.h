@@ -14,8 +14,9 @@
 // Holds (set by the scene, before the screen is first shown): the two background layers with
 // their fades, `_elementBlock` (makes one card under the content object and returns it), the
 // content object, the click sound (may be absent), the mask, the scroll view, the content's
-// rectangle and its vertical layout, the screen's focus, its back button and the notice shown
-// when there is no song to list (may be absent).
+// rectangle and its vertical layout, the screen's focus, its back button, the notice shown
+// when there is no song to list and the one saying why a locked song stayed locked (both may be
+// absent).
 // Subscribes (when first shown): the focus's changes, the input system's keys and controller
 // buttons; (when it starts) the scroll view's value changes.
 // Calls out: GlobalData (unlock flags, scores), AdsService.ShowRewardVideo, DevTool.IsDebug,
@@ -39,6 +40,7 @@ class Button;
 class FocusScope;
 class Image;
 class Mask;
+class MenuNotice;
 class RectTransform;
 class SceneObject;
 class ScrollRect;
@@ -68,6 +70,8 @@ public:
     FocusScope* _focus = nullptr;
     Button* _btnBack = nullptr;
     SceneObject* _emptyList = nullptr;
+    // Says why a locked song stayed locked (its ad closed early or not shown); may be absent.
+    MenuNotice* _adNotice = nullptr;
 
     // The cards, in list order.
     std::vector<SongSelectionElement*> songSelectionElements;

@@ -10,7 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
+#include "menus/GlobalData.h"
 #include "menus/GlobalDataManager.h"
+#include "menus/SongSelectionMode.h"
+#include "menus/SongSelectionModel.h"
 #include "scenes/PanelParts.h"
 #include "scenes/PlaceholderAd.h"
 #include "sdk/Bootstrap.h"
@@ -27,22 +30,43 @@ SceneObject* PlaceholderAdPresenter::Banner() const {
     return _banner && _bannerAlive.IsAlive() && _banner->IsActiveSelf() ? _banner : nullptr;
 }
 
-void PlaceholderAdPresenter::PresentFullScreen(AdNetwork& network, const AdShowing& shown) {
-    // Another song than the one the request is about, each in turn.
-    const auto* context = Corvane::QuorumSDK::Core::Bootstrap::GetService<Corvane::QuorumSDK::Core::AdsContext>();
-    const std::string about = context ? context->SongName : std::string();
-    const SongSelectionModel* promoted = nullptr;
-    if (const GlobalDataManager* data = GlobalDataManager::Instance()) {
-        const std::vector<SongSelectionModel>& songs = data->SongSelectionDataList();
-        for (std::size_t step = 0; step < songs.size() && !promoted; ++step) {
+namespace {
+
+// The player has met the song: it is unlocked (in the list or by them) or has a score.
+bool Met(const GlobalData& progress, const SongSelectionModel& song) {
+    if (song.isUnlocked() || progress.SongIsUnlocked(song.id())) return true;
+    for (const SongSelectionMode mode : {SongSelectionMode::easy, SongSelectionMode::normal, SongSelectionMode::hard}) {
+        if (progress.SongGetBest(song.id(), mode) > 0) return true;
+        if (progress.SongGetScore(song.id() + "_" + std::string(SongSelectionModeName(mode))) > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const SongSelectionModel* PlaceholderAdPresenter::NextPromoted(const std::string& about) {
+    GlobalDataManager* data = GlobalDataManager::Instance();
+    if (!data) return nullptr;
+    const std::vector<SongSelectionModel>& songs = data->SongSelectionDataList();
+    // Each in turn, a song the player has not met first; when every one is met, any.
+    for (const bool unmetOnly : {true, false}) {
+        for (std::size_t step = 0; step < songs.size(); ++step) {
             const std::size_t at = (_nextPromoted + step) % songs.size();
+            const SongSelectionModel& song = songs[at];
             // Not the song asked about, nor the tutorial every player has already played.
-            if (songs[at].id() == about || about.starts_with(songs[at].id() + "_") || songs[at].id() == "Tutorial") continue;
-            promoted = &songs[at];
+            if (song.id() == about || about.starts_with(song.id() + "_") || song.id() == "Tutorial") continue;
+            if (unmetOnly && Met(data->GlobalData(), song)) continue;
             _nextPromoted = at + 1;
+            return &song;
         }
     }
-    PlaceholderAd& ad = BuildPlaceholderAd(_scenes, _store, promoted, network.Consent());
+    return nullptr;
+}
+
+void PlaceholderAdPresenter::PresentFullScreen(AdNetwork& network, const AdShowing& shown) {
+    const auto* context = Corvane::QuorumSDK::Core::Bootstrap::GetService<Corvane::QuorumSDK::Core::AdsContext>();
+    PlaceholderAd& ad =
+        BuildPlaceholderAd(_scenes, _store, NextPromoted(context ? context->SongName : std::string()), network.Consent());
     const LivenessToken alive = network.Token();
     AdNetwork* to = &network;
     const bool rewarded = shown.format == AdFormat::RewardedVideo;

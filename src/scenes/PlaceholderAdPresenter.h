@@ -1,6 +1,7 @@
 // PlaceholderAdPresenter: puts our ad network's ads on the screen: every full-screen ad is our
 // own PlaceholderAd, promoting another of the listed songs each time (never the one the request
-// is about, nor the tutorial), and the banner is a strip at the bottom of the safe area that can
+// is about, nor the tutorial; one the player has neither unlocked nor played while one is left,
+// else any), and the banner is a strip at the bottom of the safe area that can
 // be clicked. The ad's answers go back to the network (watched to the end: completed; closed
 // early: closed).
 //
@@ -12,6 +13,7 @@
 #include "vendor/ads/IAdPresenter.h"
 
 #include <cstddef>
+#include <string>
 
 namespace bopper {
 
@@ -19,6 +21,7 @@ class AssetStore;
 class PlaceholderAd;
 class SceneManager;
 class SceneObject;
+class SongSelectionModel;
 
 class PlaceholderAdPresenter final : public IAdPresenter {
 public:
@@ -36,6 +39,10 @@ public:
     SceneObject* Banner() const;
 
 private:
+    // The song the next advertisement promotes, the request being about `about`; null: none is
+    // listed (the card promotes the game itself).
+    const SongSelectionModel* NextPromoted(const std::string& about);
+
     SceneManager& _scenes;
     const AssetStore& _store;
     PlaceholderAd* _showing = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "menus/BackgroundFade.h"
 #include "menus/EntryScene.h"
+#include "menus/MenuNotice.h"
 #include "menus/SongSelectionElement.h"
 #include "menus/SongSelectionMenu.h"
 #include "menus/SongSelectionMenuMode.h"
@@ -40,6 +41,7 @@ constexpr Color kListShade{0.0f, 0.0f, 0.0f, 0.22f};
 constexpr Color kCardAlpha{1.0f, 1.0f, 1.0f, 0.92f};
 constexpr Color kAdMark{1.0f, 0.82f, 0.23f, 1.0f};
 constexpr Color kWarning{1.0f, 0.86f, 0.82f, 1.0f};
+constexpr Color kNoticeBackdrop{0.05f, 0.03f, 0.1f, 0.9f};
 
 // A child whose pivot and anchors sit at the parent's left edge, at `x` from it and `y` above the middle.
 RectTransform& PlaceLeft(SceneObject& object, float x, float y, Vector2 size) {
@@ -241,6 +243,19 @@ SongSelectionScreen BuildSongSelectionScreen(SceneObject& safeArea, SceneObject&
     Text& empty = PanelParts::Label(screen, "Empty", {0.5f, 0.5f}, {1000.0f, 160.0f}, "No songs to play", 48);
     empty.GetSceneObject().SetActive(false);
 
+    // Over the lower part of the list, where the cards' Play buttons are looked at.
+    SceneObject& noticeBand = PanelParts::Child(screen, "AdNotice");
+    PanelParts::Place(noticeBand, {0.5f, 0.12f}, {kListWidth - 2.0f * kPadding, 110.0f});
+    Image& noticeBackdrop = noticeBand.AddComponent<Image>();
+    noticeBackdrop.color = kNoticeBackdrop;
+    Text& noticeText = noticeBand.AddComponent<Text>();
+    noticeText.fontSize = 34;
+    noticeText.color = kWarning;
+    auto& notice = noticeBand.AddComponent<MenuNotice>();
+    notice.text = &noticeText;
+    notice.backdrop = &noticeBackdrop;
+    noticeBand.SetActive(false);
+
     // Over the list, so the cards do not hide it.
     focus.highlight = &MakeFocusFrame(screen);
     focus.highlightPadding = kFramePadding;
@@ -261,6 +276,7 @@ SongSelectionScreen BuildSongSelectionScreen(SceneObject& safeArea, SceneObject&
     menu._focus = &focus;
     menu._btnBack = &back;
     menu._emptyList = &empty.GetSceneObject();
+    menu._adNotice = &notice;
     built.menu = &menu;
     return built;
 }

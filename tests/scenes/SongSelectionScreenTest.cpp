@@ -254,6 +254,9 @@ TEST_F(SongSelectionScreenTest, ALockedSongIsBoughtWithTheAdvertisementAndStaysU
     EXPECT_EQ(played[1].mode, SongSelectionMode::easy);
 }
 
+// The line that says why a press of Play did not unlock the song.
+constexpr const char* kNotice = "SafeArea/SongSelectionMode/AdNotice";
+
 TEST_F(SongSelectionScreenTest, AnAdvertisementLeftEarlyOrThatFailsGivesNothing) {
     struct Way {
         const char* what;
@@ -294,6 +297,13 @@ TEST_F(SongSelectionScreenTest, AnAdvertisementLeftEarlyOrThatFailsGivesNothing)
         // The back key closed the advertisement only: the screen is still there.
         EXPECT_TRUE(Shown("SafeArea/SongSelectionMode"));
         EXPECT_TRUE(Shown(CardPath("Encore") + "/PlayAds"));
+        // It says why nothing happened, where the player pressed Play, and fades away by itself.
+        ASSERT_TRUE(Shown(kNotice));
+        EXPECT_EQ(TextOf(kNotice), "Ad closed before the end: Encore stays locked.\nWatch to the end to unlock it.");
+        Seconds(3.0);
+        EXPECT_TRUE(Shown(kNotice));
+        Seconds(3.0);
+        EXPECT_FALSE(Shown(kNotice));
     }
 
     // A video that could not be shown (no network) changes nothing either.
@@ -302,6 +312,8 @@ TEST_F(SongSelectionScreenTest, AnAdvertisementLeftEarlyOrThatFailsGivesNothing)
     engine.StepFrame();
     EXPECT_EQ(Ad(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "VideoAdShowFailedEvent No internet connection"));
+    ASSERT_TRUE(Shown(kNotice));
+    EXPECT_EQ(TextOf(kNotice), "No ad could be shown right now: Encore stays locked.\nTry again later.");
     Seconds(11.0);
     EXPECT_TRUE(played.empty());
     EXPECT_FALSE(services.globalData->GlobalData().SongIsUnlocked("Encore"));
@@ -814,6 +826,40 @@ TEST_F(SongSelectionScreenTest, TheBackKeyAfterTheCountdownClosesTheAdvertisemen
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].song, "Encore");
     EXPECT_TRUE(services.globalData->GlobalData().SongIsUnlocked("Encore"));
+}
+
+// The card promotes a song the player has neither played nor unlocked while one is left; then
+// any other song.
+TEST_F(SongSelectionScreenTest, TheAdvertisementPromotesASongThePlayerHasNotMetYet) {
+    Use();
+    Open();
+    GlobalData& progress = services.globalData->GlobalData();
+    // Of the songs locked in the list (Encore is the one asked about), all but Midnight are met:
+    // half unlocked, half played (a score at one difficulty).
+    bool unlock = true;
+    for (const SongSelectionModel& song : services.globalData->SongSelectionDataList()) {
+        if (song.isUnlocked() || song.id() == "Encore" || song.id() == "Midnight") continue;
+        if (unlock)
+            progress.SongUnlock(song.id(), true);
+        else
+            progress.SongRecordBest(song.id(), SongSelectionMode::hard, 1200);
+        unlock = !unlock;
+    }
+    auto promoted = [this] {
+        Click(CardPath("Encore") + "/PlayAds");
+        EXPECT_NE(Ad(), nullptr);
+        const std::string title = AdPart("SafeArea/Card/Title") ? AdPart("SafeArea/Card/Title")->GetComponent<Text>()->text : "";
+        hands.Press(Key::Escape);
+        engine.StepFrame();
+        return title;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(promoted(), "Midnight");
+    // Every song met: any other than the one asked about still fills the card.
+    progress.SongRecordBest("Midnight", SongSelectionMode::easy, 800);
+    const std::string any = promoted();
+    EXPECT_NE(any, "Encore");
+    EXPECT_NE(any, "Bopper");
+    EXPECT_FALSE(any.empty());
 }
 
 }  // namespace
