@@ -124,7 +124,7 @@ void SessionResultsPanel::Fill(const Summary& summary) {
     if (score) score->text = std::to_string(r.score);
     if (accuracy) accuracy->text = AccuracyText(r.Accuracy());
     const std::int32_t values[] = {r.Count(InputResult::Sick), r.Count(InputResult::Good), r.Count(InputResult::Bad),
-                                   r.Count(InputResult::Shit), r.Count(InputResult::None) + r.Count(InputResult::Miss)};
+                                   r.Count(InputResult::Shit), r.Count(InputResult::None), r.Count(InputResult::Miss)};
     for (std::size_t i = 0; i < counts.size(); ++i)
         if (counts[i]) counts[i]->text = std::to_string(values[i]);
     if (combo) combo->text = std::to_string(r.longestCombo);

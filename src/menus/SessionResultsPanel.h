@@ -1,8 +1,8 @@
 // SessionResultsPanel: the card that shows, when the entry scene is loaded again after a session
 // was played to its end (a song, a week, the tutorial), what the player did in it: the session's
-// title, score, accuracy (one decimal), the count of each judgement (Miss counts the notes let
-// pass and the presses with no note), the longest combo and, for a one-song session, the best
-// score of that song at that difficulty. A session left unfinished (a defeat, or the player
+// title, score, accuracy (one decimal), the count of each judgement — the notes let pass (judged
+// None) as "Missed", and apart from them the stray presses with no note to hit (Miss) — the
+// longest combo and, for a one-song session, the best score of that song at that difficulty. A session left unfinished (a defeat, or the player
 // going home) shows nothing.
 // Timing: the mean offset of the player's hits and its spread ("+12 ms ±18"; above 0: late; at a
 // practice rate, in the player's own time). Over
@@ -15,7 +15,7 @@
 //
 // Holds (set by the scene): `card`, the card's object (hidden until there is something to show;
 // a Button on it takes the click); the labels of the title, the score, the accuracy, each count
-// (Sick, Good, Bad, Shit, Miss), the combo and the best score with its caption (`bestRow`,
+// (Sick, Good, Bad, Shit, Missed, Stray), the combo and the best score with its caption (`bestRow`,
 // hidden for a week).
 // Reads: the session (SessionData) when the scene is made — before any play command clears it —
 // the song and week lists for their titles, the stored best score; the entry scene's screen.
@@ -67,8 +67,8 @@ public:
     Text* title = nullptr;
     Text* score = nullptr;
     Text* accuracy = nullptr;
-    // Sick, Good, Bad, Shit, Miss.
-    std::array<Text*, 5> counts{};
+    // Sick, Good, Bad, Shit, the notes let pass (None), the stray presses (Miss).
+    std::array<Text*, 6> counts{};
     Text* combo = nullptr;
     Text* best = nullptr;
     SceneObject* bestRow = nullptr;

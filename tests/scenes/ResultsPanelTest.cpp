@@ -64,9 +64,10 @@ struct ResultsPanelTest : ::testing::Test {
     bool CardShown() { return run->Shown("ResultsPanel/Card"); }
     std::string Value(const std::string& row) { return run->Get<Text>("ResultsPanel/Card/Box/" + row + "/Value").text; }
     std::string Title() { return run->Get<Text>("ResultsPanel/Card/Box/Title").text; }
-    void ExpectCounts(const std::vector<std::string>& sickGoodBadShitMiss) {
-        const char* rows[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Value(rows[i]), sickGoodBadShitMiss[i]) << rows[i];
+    // Sick, Good, Bad, Shit, the notes let pass, the stray presses.
+    void ExpectCounts(const std::vector<std::string>& counts) {
+        const char* rows[] = {"Sick", "Good", "Bad", "Shit", "Missed", "Stray"};
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(Value(rows[i]), counts[i]) << rows[i];
     }
 };
 
@@ -86,7 +87,9 @@ TEST_F(ResultsPanelTest, AOneSongSessionShowsItsResultsAndTheSongsBestBesideTheS
     EXPECT_EQ(Title(), "Moonlit");
     EXPECT_EQ(Value("Score"), "31200");
     EXPECT_EQ(Value("Accuracy"), "72.5%");
-    ExpectCounts({"10", "4", "2", "2", "3"});
+    ExpectCounts({"10", "4", "2", "2", "2", "1"});
+    EXPECT_EQ(run->Get<Text>("ResultsPanel/Card/Box/Missed/Name").text, "Missed");
+    EXPECT_EQ(run->Get<Text>("ResultsPanel/Card/Box/Stray/Name").text, "Stray presses");
     EXPECT_EQ(Value("Combo"), "18");
     EXPECT_TRUE(run->Shown("ResultsPanel/Card/Box/Best"));
     EXPECT_EQ(Value("Best"), "50000");
@@ -121,7 +124,7 @@ TEST_F(ResultsPanelTest, AWeekShowsItsSongsSummedWithTheAccuracyOverAllTheirNote
     // (8 + 3 + 1 + 0.5) / 18 notes, as the session's results count it.
     EXPECT_EQ(Value("Accuracy"), SessionResultsPanel::AccuracyText(summed.Accuracy()));
     EXPECT_EQ(Value("Accuracy"), "69.4%");
-    ExpectCounts({"8", "4", "2", "2", "5"});
+    ExpectCounts({"8", "4", "2", "2", "2", "3"});
     EXPECT_EQ(Value("Combo"), "8") << "the longest of the three songs";
     EXPECT_FALSE(run->Shown("ResultsPanel/Card/Box/Best")) << "a week has no one song's best";
 
