@@ -11,14 +11,16 @@
 // stores the new offset (timing.audioOffsetMs, kept within its range) at once and says so.
 //
 // It never holds up the menus: the screen the session came back to is there at once, under the
-// card; one press (OK, Enter, Escape, a click anywhere) or the next change of screen puts it away.
+// card. A prompt open over the screen (the rating prompt, the personalised-ads question) comes
+// first: the card shows once it has closed, and takes the keys from the screen. One press (OK, Enter, Escape, a click anywhere) or the next change of screen puts it away.
 //
 // Holds (set by the scene): `card`, the card's object (hidden until there is something to show;
 // a Button on it takes the click); the labels of the title, the score, the accuracy, each count
 // (Sick, Good, Bad, Shit, Missed, Stray), the combo and the best score with its caption (`bestRow`,
 // hidden for a week).
 // Reads: the session (SessionData) when the scene is made — before any play command clears it —
-// the song and week lists for their titles, the stored best score; the entry scene's screen.
+// the song and week lists for their titles, the stored best score; the entry scene's screen and
+// whether one of its prompts is open.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -91,6 +93,8 @@ private:
     void Fill(const Summary& summary);
 
     std::optional<Summary> _summary;
+    // There is a card to show, waiting for the entry scene's prompts to close.
+    bool _pending = false;
     // The screen the card appeared beside, learnt in its first frame (after the first screen showed).
     std::optional<ScreenType> _screen;
 };

@@ -74,6 +74,8 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
     panel.adjust->GetSceneObject().SetActive(false);
     Button& ok = PanelParts::MakeButton(box, "Close", {0.5f, 0.085f}, {220.0f, 76.0f}, "OK");
     ok.onClick.Add(panel.Listener<&SessionResultsPanel::Dismiss>());
+    // A panel over the screens: the keys stay with it while a screen changes under it.
+    focus.priority = 1;
     focus.firstSelected = &ok;
     focus.cancelButton = &ok;
     built.panel = &panel;
