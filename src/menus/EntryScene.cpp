@@ -147,6 +147,11 @@ void EntryScene::ShowScreen(ScreenType type) {
     if (type == ScreenType::StoryMode || type == ScreenType::SongSelectionMode) CheckRating();
 }
 
+bool EntryScene::PromptOpen() const {
+    if (_rating && _rating->GetSceneObject().IsActiveInHierarchy()) return true;
+    return _adsConsent && _adsConsent->IsOpen();
+}
+
 void EntryScene::CheckRating() {
     GlobalDataManager* data = GlobalDataManager::Instance();
     if (!data || !data->FirebaseConfig().config.isRatingPopupActive) return;

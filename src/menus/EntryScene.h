@@ -64,6 +64,9 @@ public:
     std::function<void(EntryScene&)> startUpSequence;
 
     ScreenType currentScreenType() const { return _currentScreenType; }
+    // The rating prompt or the personalised-ads question is open: what would show beside the
+    // screen (the results card) waits for it to close.
+    bool PromptOpen() const;
     // "isFirstLaunch" is 1.
     static bool isFirstLaunch();
     // "entry.lastScreen" as a menu screen (never Loading); Entry when absent or bad.

@@ -95,16 +95,20 @@ void SessionResultsPanel::Awake() {
         _summary = Summarise(data->SessionData(), *data);
 }
 
-void SessionResultsPanel::Start() {
-    if (!_summary || !card) return;
-    Fill(*_summary);
-    card->SetActive(true);
-}
+void SessionResultsPanel::Start() { _pending = _summary.has_value() && card; }
 
 void SessionResultsPanel::Update() {
-    if (!IsShowing()) return;
     const EntryScene* entry = EntryScene::Instance();
-    if (!entry) return;
+    if (_pending) {
+        // A prompt that opened with the screen comes first; the card shows once it has closed,
+        // shown last so that its focus takes the keys.
+        if (entry && entry->PromptOpen()) return;
+        _pending = false;
+        Fill(*_summary);
+        card->SetActive(true);
+        return;
+    }
+    if (!IsShowing() || !entry) return;
     if (!_screen) {
         _screen = entry->currentScreenType();
         return;
@@ -115,6 +119,7 @@ void SessionResultsPanel::Update() {
 bool SessionResultsPanel::IsShowing() const { return card && card->IsActiveSelf(); }
 
 void SessionResultsPanel::Dismiss() {
+    _pending = false;
     if (card) card->SetActive(false);
 }
 
@@ -124,7 +129,7 @@ void SessionResultsPanel::Fill(const Summary& summary) {
     if (score) score->text = std::to_string(r.score);
     if (accuracy) accuracy->text = AccuracyText(r.Accuracy());
     const std::int32_t values[] = {r.Count(InputResult::Sick), r.Count(InputResult::Good), r.Count(InputResult::Bad),
-                                   r.Count(InputResult::Shit), r.Count(InputResult::None) + r.Count(InputResult::Miss)};
+                                   r.Count(InputResult::Shit), r.Count(InputResult::None), r.Count(InputResult::Miss)};
     for (std::size_t i = 0; i < counts.size(); ++i)
         if (counts[i]) counts[i]->text = std::to_string(values[i]);
     if (combo) combo->text = std::to_string(r.longestCombo);

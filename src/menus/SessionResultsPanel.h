@@ -1,8 +1,8 @@
 // SessionResultsPanel: the card that shows, when the entry scene is loaded again after a session
 // was played to its end (a song, a week, the tutorial), what the player did in it: the session's
-// title, score, accuracy (one decimal), the count of each judgement (Miss counts the notes let
-// pass and the presses with no note), the longest combo and, for a one-song session, the best
-// score of that song at that difficulty. A session left unfinished (a defeat, or the player
+// title, score, accuracy (one decimal), the count of each judgement — the notes let pass (judged
+// None) as "Missed", and apart from them the stray presses with no note to hit (Miss) — the
+// longest combo and, for a one-song session, the best score of that song at that difficulty. A session left unfinished (a defeat, or the player
 // going home) shows nothing.
 // Timing: the mean offset of the player's hits and its spread ("+12 ms ±18"; above 0: late; at a
 // practice rate, in the player's own time). Over
@@ -11,14 +11,16 @@
 // stores the new offset (timing.audioOffsetMs, kept within its range) at once and says so.
 //
 // It never holds up the menus: the screen the session came back to is there at once, under the
-// card; one press (OK, Enter, Escape, a click anywhere) or the next change of screen puts it away.
+// card. A prompt open over the screen (the rating prompt, the personalised-ads question) comes
+// first: the card shows once it has closed, and takes the keys from the screen. One press (OK, Enter, Escape, a click anywhere) or the next change of screen puts it away.
 //
 // Holds (set by the scene): `card`, the card's object (hidden until there is something to show;
 // a Button on it takes the click); the labels of the title, the score, the accuracy, each count
-// (Sick, Good, Bad, Shit, Miss), the combo and the best score with its caption (`bestRow`,
+// (Sick, Good, Bad, Shit, Missed, Stray), the combo and the best score with its caption (`bestRow`,
 // hidden for a week).
 // Reads: the session (SessionData) when the scene is made — before any play command clears it —
-// the song and week lists for their titles, the stored best score; the entry scene's screen.
+// the song and week lists for their titles, the stored best score; the entry scene's screen and
+// whether one of its prompts is open.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -67,8 +69,8 @@ public:
     Text* title = nullptr;
     Text* score = nullptr;
     Text* accuracy = nullptr;
-    // Sick, Good, Bad, Shit, Miss.
-    std::array<Text*, 5> counts{};
+    // Sick, Good, Bad, Shit, the notes let pass (None), the stray presses (Miss).
+    std::array<Text*, 6> counts{};
     Text* combo = nullptr;
     Text* best = nullptr;
     SceneObject* bestRow = nullptr;
@@ -91,6 +93,8 @@ private:
     void Fill(const Summary& summary);
 
     std::optional<Summary> _summary;
+    // There is a card to show, waiting for the entry scene's prompts to close.
+    bool _pending = false;
     // The screen the card appeared beside, learnt in its first frame (after the first screen showed).
     std::optional<ScreenType> _screen;
 };

@@ -31,6 +31,8 @@ RatingPrompt BuildRatingPrompt(SceneObject& parent) {
     prompt.close = &PanelParts::MakeButton(card, "Close", {0.5f, 0.14f}, {360.0f, 90.0f}, "Not now");
     prompt.focus->cancelButton = prompt.close;
     prompt.focus->firstSelected = prompt.rate5Star;
+    // Over the screens: it keeps the keys from the screen it opened with, even one shown after it.
+    prompt.focus->priority = 1;
 
     auto& rating = root.AddComponent<Rating>();
     rating._btnRate5Star = prompt.rate5Star;

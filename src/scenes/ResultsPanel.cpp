@@ -57,12 +57,14 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
     PanelParts::Label(box, "Heading", {0.5f, 0.945f}, {400.0f, 50.0f}, "Results", 40, PanelParts::FocusRing);
     panel.title = &PanelParts::Label(box, "Title", {0.5f, 0.885f}, {480.0f, 50.0f}, "", 36);
     float y = 0.815f;
-    const float step = 0.052f;
+    const float step = 0.048f;
     panel.score = &Row(box, "Score", "Score", y);
     panel.accuracy = &Row(box, "Accuracy", "Accuracy", y -= step);
-    const char* judgements[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
+    // The notes let pass and the presses with nothing to hit, each on its own row.
+    const char* names[] = {"Sick", "Good", "Bad", "Shit", "Missed", "Stray"};
+    const char* captions[] = {"Sick", "Good", "Bad", "Shit", "Missed", "Stray presses"};
     for (std::size_t i = 0; i < panel.counts.size(); ++i)
-        panel.counts[i] = &Row(box, judgements[i], judgements[i], y -= step);
+        panel.counts[i] = &Row(box, names[i], captions[i], y -= step);
     panel.combo = &Row(box, "Combo", "Longest combo", y -= step);
     panel.timing = &Row(box, "Timing", "Hit offset", y -= step);
     panel.best = &Row(box, "Best", "Best", y -= step, &panel.bestRow);
@@ -72,6 +74,8 @@ ResultsPanel BuildResultsPanel(SceneObject& parent) {
     panel.adjust->GetSceneObject().SetActive(false);
     Button& ok = PanelParts::MakeButton(box, "Close", {0.5f, 0.085f}, {220.0f, 76.0f}, "OK");
     ok.onClick.Add(panel.Listener<&SessionResultsPanel::Dismiss>());
+    // A panel over the screens: the keys stay with it while a screen changes under it.
+    focus.priority = 1;
     focus.firstSelected = &ok;
     focus.cancelButton = &ok;
     built.panel = &panel;

@@ -4,7 +4,8 @@
 //
 // Named elements: "ResultsPanel" (the place), "ResultsPanel/Card" (the dim veil over the screen,
 // a button, with the card's focus), "ResultsPanel/Card/Box" (the card) with "Heading", "Title",
-// "Score", "Accuracy", "Sick", "Good", "Bad", "Shit", "Miss", "Combo", "Timing", "Best" (each a row
+// "Score", "Accuracy", "Sick", "Good", "Bad", "Shit", "Missed" (the notes let pass),
+// "Stray" (captioned "Stray presses": presses with no note to hit), "Combo", "Timing", "Best" (each a row
 // with a "Name" and a "Value" label), "AdjustOffset" (the audio offset's adjustment, when offered)
 // and "Close" (OK).
 #pragma once

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "menus/CalibrationMenu.h"
 #include "menus/MatchResults.h"
+#include "menus/Rating.h"
 #include "menus/SessionResultsPanel.h"
 #include "menus/StoredKeys.h"
 
@@ -64,9 +65,10 @@ struct ResultsPanelTest : ::testing::Test {
     bool CardShown() { return run->Shown("ResultsPanel/Card"); }
     std::string Value(const std::string& row) { return run->Get<Text>("ResultsPanel/Card/Box/" + row + "/Value").text; }
     std::string Title() { return run->Get<Text>("ResultsPanel/Card/Box/Title").text; }
-    void ExpectCounts(const std::vector<std::string>& sickGoodBadShitMiss) {
-        const char* rows[] = {"Sick", "Good", "Bad", "Shit", "Miss"};
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Value(rows[i]), sickGoodBadShitMiss[i]) << rows[i];
+    // Sick, Good, Bad, Shit, the notes let pass, the stray presses.
+    void ExpectCounts(const std::vector<std::string>& counts) {
+        const char* rows[] = {"Sick", "Good", "Bad", "Shit", "Missed", "Stray"};
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(Value(rows[i]), counts[i]) << rows[i];
     }
 };
 
@@ -86,7 +88,9 @@ TEST_F(ResultsPanelTest, AOneSongSessionShowsItsResultsAndTheSongsBestBesideTheS
     EXPECT_EQ(Title(), "Moonlit");
     EXPECT_EQ(Value("Score"), "31200");
     EXPECT_EQ(Value("Accuracy"), "72.5%");
-    ExpectCounts({"10", "4", "2", "2", "3"});
+    ExpectCounts({"10", "4", "2", "2", "2", "1"});
+    EXPECT_EQ(run->Get<Text>("ResultsPanel/Card/Box/Missed/Name").text, "Missed");
+    EXPECT_EQ(run->Get<Text>("ResultsPanel/Card/Box/Stray/Name").text, "Stray presses");
     EXPECT_EQ(Value("Combo"), "18");
     EXPECT_TRUE(run->Shown("ResultsPanel/Card/Box/Best"));
     EXPECT_EQ(Value("Best"), "50000");
@@ -121,13 +125,57 @@ TEST_F(ResultsPanelTest, AWeekShowsItsSongsSummedWithTheAccuracyOverAllTheirNote
     // (8 + 3 + 1 + 0.5) / 18 notes, as the session's results count it.
     EXPECT_EQ(Value("Accuracy"), SessionResultsPanel::AccuracyText(summed.Accuracy()));
     EXPECT_EQ(Value("Accuracy"), "69.4%");
-    ExpectCounts({"8", "4", "2", "2", "5"});
+    ExpectCounts({"8", "4", "2", "2", "2", "3"});
     EXPECT_EQ(Value("Combo"), "8") << "the longest of the three songs";
     EXPECT_FALSE(run->Shown("ResultsPanel/Card/Box/Best")) << "a week has no one song's best";
 
     run->Click("ResultsPanel/Card");
     EXPECT_FALSE(CardShown());
     EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode) << "the click only put the card away";
+}
+
+// A finished week that also brings the rating prompt: the prompt comes first and keeps every key
+// from the screen behind it (its focus framed on a button, Escape closing it), and the card shows
+// once it has closed, with the keys of its own (a controller's B putting it away).
+TEST_F(ResultsPanelTest, TheRatingPromptComesFirstAndTheCardShowsOnceItCloses) {
+    run->Launch();
+    run->Entry().ClickPlaySong("Week1", {"Moonlit", "Smoothtalk"}, SongSelectionMode::normal);
+    run->engine.StepFrame();
+    FinishSong(Played(1000, 8, 0, 0, 0, 2));
+    FinishSong(Played(2000, 0, 4, 0, 0, 0, 1));
+    run->services.globalData->GlobalData().SetSongCompletedCountForShowRating(2);
+    run->Launch();
+
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode);
+    ASSERT_TRUE(run->Shown("Rating"));
+    EXPECT_FALSE(CardShown()) << "the card waits for the prompt";
+    auto& story = run->Get<FocusScope>("StoryMode");
+    auto& prompt = run->Get<FocusScope>("Rating");
+    EXPECT_TRUE(prompt.TakesKeys());
+    EXPECT_FALSE(story.TakesKeys());
+    ASSERT_NE(prompt.Focused(), nullptr);
+    EXPECT_EQ(prompt.Focused()->GetSceneObject().Name(), "Rate5Star");
+    EXPECT_TRUE(run->Shown("Rating/Card/Focus")) << "the focus is framed";
+    const Component* storyFocus = story.Focused();
+    for (Key key : {Key::Left, Key::Right, Key::Down}) run->Press(key);
+    EXPECT_EQ(story.Focused(), storyFocus) << "the screen behind took no key";
+
+    run->Press(Key::Escape);
+    EXPECT_FALSE(run->Shown("Rating"));
+    EXPECT_FALSE(Rating::IsRated()) << "Escape only closes it";
+    run->engine.StepFrame();  // the card's focus lands on its button as it shows
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(Title(), "The Crooner");
+    ExpectCounts({"8", "4", "0", "0", "2", "1"});
+    auto& card = run->Get<FocusScope>("ResultsPanel/Card");
+    EXPECT_TRUE(card.TakesKeys());
+    ASSERT_NE(card.Focused(), nullptr);
+    EXPECT_EQ(card.Focused()->GetSceneObject().Name(), "Close");
+    EXPECT_TRUE(run->Shown("ResultsPanel/Card/Box/Focus"));
+    run->Press(ControllerButton::B);
+    EXPECT_FALSE(CardShown());
+    EXPECT_EQ(run->Entry().currentScreenType(), ScreenType::StoryMode);
+    EXPECT_TRUE(story.TakesKeys());
 }
 
 TEST_F(ResultsPanelTest, ADefeatOrASessionLeftBeforeItsEndShowsNothing) {
