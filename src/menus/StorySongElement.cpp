@@ -93,11 +93,20 @@ void StorySongElement::SetCurSongSelectionMode(SongSelectionMode mode) {
 }
 
 void StorySongElement::ShowScores() {
-    // The songs' stored scores cannot tell a week's run from a song played alone, nor a finished
-    // week from one lost half-way: only the total kept when a week ends is the week's.
     GlobalDataManager* data = GlobalDataManager::Instance();
+    // The rules' figure: the largest total stored under one of the week's songs (song id + "_" +
+    // difficulty), which is the session's running total when that song last ended, whether in a
+    // week or alone; so it is shown as a session total. Beside it the week's own best completed
+    // total, kept when a week ends: the songs' stored totals cannot tell a week from a song alone.
+    int high = 0;
+    if (data) {
+        const std::string suffix = "_" + std::string(SongSelectionModeName(_curSongSelectionMode));
+        for (const std::string& id : _model.songList())
+            high = std::max(high, data->GlobalData().SongGetScore(id + suffix));
+    }
+    if (_highScore) _highScore->text = std::to_string(high);
     const int best = data ? data->GlobalData().WeekGetBest(_model.id(), _curSongSelectionMode) : 0;
-    if (_highScore) _highScore->text = best > 0 ? std::to_string(best) : std::string(kNoWeekPlayed);
+    if (_weekBest) _weekBest->text = best > 0 ? std::to_string(best) : std::string(kNoWeekPlayed);
 }
 
 void StorySongElement::OnPrevClicked() {

@@ -1,7 +1,8 @@
 // StorySongElement: the week panel of the story screen — the week's title, the opponent's
 // picture, one row per song with its lock mark, the difficulty selector (hidden for the tutorial
-// week) and the week's best completed total at the chosen difficulty (GlobalData::WeekGetBest
-// under the week's id; kNoWeekPlayed before the week was ever completed there).
+// week), the largest session total stored for one of its songs (song id + "_" + difficulty) and
+// the week's best completed total at the chosen difficulty (GlobalData::WeekGetBest under the
+// week's id; kNoWeekPlayed before the week was ever completed there).
 // The rows are made from the row template as a longer week needs them and reused for every week;
 // rows beyond the week's songs are hidden, never removed.
 //
@@ -34,8 +35,10 @@ class Text;
 class StorySongElement : public Component {
 public:
     Text* _title = nullptr;
-    // The week's best completed total.
+    // The largest session total stored for one of the week's songs.
     Text* _highScore = nullptr;
+    // The week's best completed total; may be absent.
+    Text* _weekBest = nullptr;
     Image* _avatar = nullptr;
     SceneObject* _trackListHolder = nullptr;
     // Makes one row under the holder (the row template).

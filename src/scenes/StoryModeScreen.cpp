@@ -133,9 +133,11 @@ StoryModeScreen BuildStoryModeScreen(SceneObject& safe, SceneObject& background,
     element.rowHeight = kRowHeight;
 
     const Color caption{0.8f, 0.78f, 0.9f, 1.0f};
-    PanelParts::Label(panel, "ScoreCaption", {0.87f, 0.66f}, {300.0f, 50.0f}, "Best week total", 32, caption);
-    element._highScore = &PanelParts::Label(panel, "HighScore", {0.87f, 0.55f}, {300.0f, 80.0f},
-                                            StorySongElement::kNoWeekPlayed, 56);
+    PanelParts::Label(panel, "ScoreCaption", {0.87f, 0.74f}, {300.0f, 50.0f}, "Best week total", 32, caption);
+    element._weekBest = &PanelParts::Label(panel, "WeekBest", {0.87f, 0.63f}, {300.0f, 80.0f},
+                                           StorySongElement::kNoWeekPlayed, 56);
+    PanelParts::Label(panel, "SessionCaption", {0.87f, 0.47f}, {300.0f, 50.0f}, "Best session total", 28, caption);
+    element._highScore = &PanelParts::Label(panel, "HighScore", {0.87f, 0.37f}, {300.0f, 70.0f}, "0", 44);
 
     SceneObject& mode = PanelParts::Child(panel, "Mode");
     PanelParts::Place(mode, {0.5f, 0.1f}, {600.0f, 90.0f});

@@ -176,10 +176,10 @@ TEST_F(StoryModeScreenTest, AWeekWithALockedSongShowsTheHintAndTheLockUntilTheSo
     EXPECT_TRUE(game->Shown("StoryMode/Play"));
 }
 
-// The week's figure is its best completed total at the difficulty. The songs' own stored scores
-// (a song played alone stores its score; a week's song the week's total so far) and their bests
-// say nothing of a whole week: before a week was completed the panel shows none.
-TEST_F(StoryModeScreenTest, TheWeekShowsItsBestCompletedTotalAndNothingOfASingleSong) {
+// The week's best completed total at the difficulty, none before a week was completed; beside it,
+// labelled a session total, the largest total stored under one of its songs (a song played alone
+// stores its own score, a week's song the week's total so far), which says nothing of a week.
+TEST_F(StoryModeScreenTest, TheWeekShowsItsBestCompletedTotalAndItsSongsBestSessionTotalApart) {
     GlobalData progress;
     settings->SetInt("Bootup_hard", 120);
     settings->SetInt("Overclock_hard", 300);
@@ -194,23 +194,27 @@ TEST_F(StoryModeScreenTest, TheWeekShowsItsBestCompletedTotalAndNothingOfASingle
     ASSERT_EQ(WeekTitle(), "Three");
     const std::string mode = PanelPath() + "/Mode";
     EXPECT_EQ(game->TextOf(PanelPath() + "/ScoreCaption"), "Best week total");
+    EXPECT_EQ(game->TextOf(PanelPath() + "/SessionCaption"), "Best session total");
     EXPECT_EQ(game->TextOf(mode + "/Label"), "EASY");
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), StorySongElement::kNoWeekPlayed);
+    // The songs' stored session totals are the session figure; no week was completed.
+    EXPECT_EQ(game->TextOf(PanelPath() + "/WeekBest"), StorySongElement::kNoWeekPlayed);
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "40");
     game->Click(mode + "/Next");
     EXPECT_EQ(game->TextOf(mode + "/Label"), "NORMAL");
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), StorySongElement::kNoWeekPlayed);
+    EXPECT_EQ(game->TextOf(PanelPath() + "/WeekBest"), StorySongElement::kNoWeekPlayed);
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "0");
     game->Click(mode + "/Next");
     EXPECT_EQ(game->TextOf(mode + "/Label"), "HARD");
     EXPECT_EQ(Panel().curSongSelectionMode(), SongSelectionMode::hard);
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), StorySongElement::kNoWeekPlayed);
-    EXPECT_FALSE(game->Has(PanelPath() + "/BestScore"));
+    EXPECT_EQ(game->TextOf(PanelPath() + "/WeekBest"), StorySongElement::kNoWeekPlayed);
+    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "300");
 
     // Two weeks completed at hard: the better total stands.
     ASSERT_TRUE(progress.WeekRecordBest("Week3", SongSelectionMode::hard, 61550));
     ASSERT_TRUE(progress.WeekRecordBest("Week3", SongSelectionMode::hard, 52000));
     game->Click(mode + "/Next");
     game->Click(mode + "/Prev");
-    EXPECT_EQ(game->TextOf(PanelPath() + "/HighScore"), "61550");
+    EXPECT_EQ(game->TextOf(PanelPath() + "/WeekBest"), "61550");
     EXPECT_TRUE(log.Contains(LogLevel::Log, "Element | Three | OnNextClicked"));
     // Forward from hard wraps to easy, back from easy to hard.
     game->Click(mode + "/Next");
