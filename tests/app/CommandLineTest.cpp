@@ -341,5 +341,17 @@ TEST_F(CommandLineTest, EveryCommandTakesTheCommonOptionsBeforeOrAfterItsName) {
     }
 }
 
+// The analytics layer's notes on an event's empty fields (four at each song end) say nothing a
+// player can act on: they are in the log file as they stand, and the terminal stays clear.
+TEST_F(CommandLineTest, TheAnalyticsNotesOnEmptyFieldsAreInTheLogFileNotTheTerminal) {
+    const fs::path data = folder.Path() / "data";
+    const Ran ran = Bopper({"play", "--headless", "--song", "Tutorial", "--data-dir", data.string()});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("is null"), std::string::npos) << ran.err;
+    const std::string log = ReadAll(data / "bopper.log");
+    EXPECT_NE(log.find("[warning] Parameter "), std::string::npos) << log;
+    EXPECT_NE(log.find(" is null\n"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace bopper
