@@ -23,7 +23,9 @@ if [ ! -f build-sanitize/build.ninja ]; then
     -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 fi
-cmake --build build-sanitize -- -j"$(nproc)"
+# The sanitized compiles take about 2.5 GB a job.
+. ./scripts/jobs.sh
+BopperBuild build-sanitize 2560
 # Mesa's EGL and GL driver stay loaded (see the suppressions file); the sanitizer runtime comes first.
 preload="$(gcc -print-file-name=libasan.so)"
 for lib in /usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do

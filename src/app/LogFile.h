@@ -1,5 +1,6 @@
 // LogFile: while a game runs, every log line goes to bopper.log in its data folder, with the
-// time it was written, and the console shows only warnings and errors, so what the player sees
+// time it was written, and the console shows only errors and the warnings meant for the player
+// (not the developers' notes, see DeveloperLog), so what the player sees
 // in the terminal is the game's own progress. The last three runs' logs are kept: at the start
 // bopper.log becomes bopper.log.1 and bopper.log.1 bopper.log.2. Lines are written one by one
 // (a crash loses nothing) and the log ends with the run's result.

@@ -2,6 +2,7 @@
 // platform, with the frames drawn, and the run ended when the match leaves for the menus.
 #include "app/Play.h"
 
+#include "app/AlsaMessages.h"
 #include "app/CommandBoundary.h"
 #include "app/CrashReport.h"
 #include "app/DeviceServices.h"
@@ -192,6 +193,8 @@ int Play(const PlayOptions& options) {
         windowOptions.fullscreen = options.fullscreen || SettingsMenu::StoredFullscreen();
         windowOptions.audioBufferFrames = SdlAudioDevice::BufferFramesSetting(*settings);
         std::string why;
+        // The sound card probe's own complaints belong in the log file, not the terminal.
+        AlsaMessages::SendToLog();
         window = SdlPlatform::Open(windowOptions, &why);
         if (!window && !options.menus) {
             std::cout << "bopper: " << why << "; playing " << song << " headless with autoplay" << std::endl;

@@ -20,21 +20,23 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", "bopper " BOPPER_VERSION);
 
+    // The common options (--assets, --data-dir, --set, the window and run options) belong to the
+    // whole command line: every command falls through to them, so they go before or after its name.
     std::string assets = BOPPER_ASSETS_DIR;
+    std::string dataDir;
     app.add_option("--assets", assets, "Folder of the built-in content")->capture_default_str();
 
     CLI::App* songs = app.add_subcommand("songs", "List the songs and their difficulties");
 
-    std::string notificationsDataDir;
     CLI::App* notifications = app.add_subcommand("notifications", "List the scheduled reminder notifications");
-    notifications->add_option("--data-dir", notificationsDataDir, "Data folder (default: the player's own)");
+    notifications->add_option("--data-dir", dataDir, "Data folder (default: the player's own)");
 
     std::string chartFile;
     CLI::App* check = app.add_subcommand("check-chart", "Validate a chart and print its summary");
     check->add_option("FILE", chartFile, "Chart document (JSON)")->required();
 
     bopper::SimulateOptions sim;
-    std::string simChart, simInputs, simDataDir;
+    std::string simChart, simInputs;
     double musicLength = 0;
     CLI::App* simulate = app.add_subcommand("simulate", "Run one match headless and print its result as JSON");
     simulate->add_option("--chart", simChart, "Chart document (JSON)");
@@ -46,14 +48,14 @@ int main(int argc, char** argv) {
     simulate->add_option("--inputs", simInputs, "Key presses: tab-separated lines 'time lane down|up'");
     simulate->add_flag("--autoplay", sim.autoplay, "The player's arrows play themselves, for this run only");
     simulate->add_option("--fps", sim.fps, "Frames per second of the virtual clock, 1 to 1000")->capture_default_str();
-    simulate->add_option("--data-dir", simDataDir, "Data folder (default: a fresh temporary one)");
+    simulate->add_option("--data-dir", dataDir, "Data folder (default: a fresh temporary one)");
     simulate->add_flag("--judge-at-event-time", sim.judgeAtEventTime,
                        "Judge each press at its own song time, not the frame's (judge.atEventTime for this run)");
 
     // Playing: `bopper play --song NAME`, or `bopper` alone for the Tutorial; the window options
     // apply to both.
     bopper::PlayOptions play;
-    std::string playDataDir, screenshot, screen;
+    std::string screenshot, screen;
     double screenshotAt = 10.0;
     CLI::App* playCommand = app.add_subcommand("play", "Play one song (default: the Tutorial)");
     playCommand->add_option("--song", play.song, "Song (any case; `bopper songs` lists them)")->capture_default_str();
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         on->add_option("--height", play.height, "Window or screenshot height in pixels")->capture_default_str();
         on->add_option("--fps", play.fps, "Headless: frames per second of the virtual clock, 1 to 1000")
             ->capture_default_str();
-        on->add_option("--data-dir", playDataDir, "Data folder (default: the player's own)");
+        on->add_option("--data-dir", dataDir, "Data folder (default: the player's own)");
         on->add_option("--font", play.font, "TrueType font for the labels (default: a system font)");
     }
 
@@ -84,6 +86,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> overrides;
     for (CLI::App* on : {&app, songs, notifications, check, simulate, playCommand})
         on->add_option("--set", overrides, "KEY=VALUE: a stored setting's value for this run only, not stored (repeatable)");
+
+    for (CLI::App* command : {songs, notifications, check, simulate, playCommand}) {
+        command->fallthrough();
+        command->footer("The common options (bopper --help) go before or after the command's name.");
+    }
 
     try {
         app.parse(argc, argv);
@@ -111,14 +118,17 @@ int main(int argc, char** argv) {
     }
     if (notifications->parsed()) {
         bopper::NotificationsOptions listing;
-        if (!notificationsDataDir.empty()) listing.dataDir = notificationsDataDir;
+        if (!dataDir.empty()) listing.dataDir = dataDir;
         return bopper::CommandBoundary::Run("notifications", [&] { return bopper::Notifications(listing); });
     }
     if (check->parsed()) return bopper::CommandBoundary::Run("check-chart", [&] { return bopper::CheckChart(chartFile); });
     if (simulate->parsed()) {
         if (!simChart.empty()) sim.chart = simChart;
         if (!simInputs.empty()) sim.inputs = simInputs;
-        if (!simDataDir.empty()) sim.dataDir = simDataDir;
+        if (!dataDir.empty()) sim.dataDir = dataDir;
+        // --autoplay and --fps given before the name are the simulation's too.
+        if (app.get_option("--autoplay")->count() > 0) sim.autoplay = true;
+        if (app.get_option("--fps")->count() > 0 && simulate->get_option("--fps")->count() == 0) sim.fps = play.fps;
         if (lengthOption->count() > 0) sim.musicLength = musicLength;
         sim.assets = assets;
         // The built-in songs, generated into the build folder from assets/songs.
@@ -137,7 +147,7 @@ int main(int argc, char** argv) {
     bool atGiven = false;
     for (CLI::App* on : {&app, playCommand}) atGiven = atGiven || on->get_option("--at")->count() > 0;
     if (atGiven || !play.screen) play.screenshotAt = screenshotAt;
-    if (!playDataDir.empty()) play.dataDir = playDataDir;
+    if (!dataDir.empty()) play.dataDir = dataDir;
     play.assets = assets;
     // `bopper` alone opens the menus; a screenshot run plays its one song unless it names a screen.
     play.menus = !playCommand->parsed() && (!play.screenshot || play.screen);

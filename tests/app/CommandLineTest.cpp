@@ -307,5 +307,51 @@ TEST_F(CommandLineTest, ARunThatRunsOutOfMemoryEndsWithOneLineNotAnAbort) {
     }
 }
 
+// The common options go before a command's name or after it, on every command: the data folder
+// they name is the one used, and nothing is refused.
+TEST_F(CommandLineTest, EveryCommandTakesTheCommonOptionsBeforeOrAfterItsName) {
+    const std::string taps = Fixture("taps_normal.json").string();
+    const struct {
+        std::vector<std::string> command;
+        const char* says;  // on stdout
+    } commands[] = {
+        {{"songs"}, "Tutorial: easy normal hard\n"},
+        {{"notifications"}, "No reminders scheduled\n"},
+        {{"check-chart", taps}, ""},
+        {{"simulate", "--chart", taps, "--inputs", Fixture("taps_inputs.txt").string()}, R"("progress":"stored")"},
+        {{"play", "--song", "Tutorial"}, "result: "},
+    };
+    int run = 0;
+    for (const auto& c : commands) {
+        for (const bool before : {true, false}) {
+            SCOPED_TRACE(c.command.front() + (before ? ": options before" : ": options after"));
+            const fs::path data = folder.Path() / ("data" + std::to_string(run++));
+            const std::vector<std::string> common = {"--data-dir", data.string(), "--assets", BOPPER_ASSETS,
+                                                     "--set",      "isFirstLaunch=0", "--headless",
+                                                     "--width",    "320", "--height", "240"};
+            std::vector<std::string> args = before ? common : c.command;
+            args.insert(args.end(), before ? c.command.begin() : common.begin(), before ? c.command.end() : common.end());
+            const Ran ran = Bopper(args);
+            EXPECT_EQ(ran.code, 0) << ran.out << ran.err;
+            EXPECT_EQ(ran.err.find("not expected"), std::string::npos) << ran.err;
+            EXPECT_NE(ran.out.find(c.says), std::string::npos) << ran.out;
+            if (c.command.front() == "simulate") EXPECT_EQ(Settings::Open(data)->GetInt("taps_normal"), 690);
+            if (c.command.front() == "play") EXPECT_TRUE(fs::exists(data / "bopper.log"));
+        }
+    }
+}
+
+// The analytics layer's notes on an event's empty fields (four at each song end) say nothing a
+// player can act on: they are in the log file as they stand, and the terminal stays clear.
+TEST_F(CommandLineTest, TheAnalyticsNotesOnEmptyFieldsAreInTheLogFileNotTheTerminal) {
+    const fs::path data = folder.Path() / "data";
+    const Ran ran = Bopper({"play", "--headless", "--song", "Tutorial", "--data-dir", data.string()});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("is null"), std::string::npos) << ran.err;
+    const std::string log = ReadAll(data / "bopper.log");
+    EXPECT_NE(log.find("[warning] Parameter "), std::string::npos) << log;
+    EXPECT_NE(log.find(" is null\n"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace bopper

@@ -1,5 +1,6 @@
 // The log's process-wide state: switch, sinks and the console.
 #include "engine/log/Log.h"
+#include "engine/log/DeveloperLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,22 @@ int Severity(LogLevel level) {
     return 2;
 }
 
+// The console's filter: the level, and a developer's lines only while it shows everything.
+bool ShownOnConsole(const LogState& s, LogLevel level, bool forDevelopers) {
+    if (!s.consoleEnabled || s.consoleMuted != 0 || Severity(level) > Severity(s.consoleLeast)) return false;
+    return !forDevelopers || Severity(level) == 0 || s.consoleLeast == LogLevel::Log;
+}
+
+void WriteLine(LogLevel level, std::string_view message, bool forDevelopers) {
+    LogState& s = State();
+    if (!s.enabled.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(s.mutex);
+    for (LogSink* sink : s.sinks) sink->Write(level, message);
+    if (ShownOnConsole(s, level, forDevelopers)) {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    }
+}
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -47,15 +64,9 @@ const char* LogLevelName(LogLevel level) {
     return "log";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
-    if (!s.enabled.load(std::memory_order_relaxed)) return;
-    std::lock_guard lock(s.mutex);
-    for (LogSink* sink : s.sinks) sink->Write(level, message);
-    if (s.consoleEnabled && s.consoleMuted == 0 && Severity(level) <= Severity(s.consoleLeast)) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
-    }
-}
+void Log::Write(LogLevel level, std::string_view message) { WriteLine(level, message, false); }
+
+void WriteForDevelopers(LogLevel level, std::string_view message) { WriteLine(level, message, true); }
 
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::IsEnabled() { return State().enabled; }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/log/DeveloperLog.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Settings.h"
 #include "sdk/CorConfig.h"
@@ -84,7 +85,9 @@ void FirebaseAnalyticsService::LogEvent(std::string_view eventName, const Analyt
     std::size_t used = 0;
     for (const auto& [key, value] : param) {
         if (std::holds_alternative<std::monostate>(value)) {
-            Development::Log("Parameter " + key + " is null", bopper::LogLevel::Warning);
+            // An event sent with a value never set (an interstitial's empty fields): the event goes
+            // on without it, and only a developer can do anything about it.
+            if (Development::isActiveLog) bopper::WriteForDevelopers(bopper::LogLevel::Warning, "Parameter " + key + " is null");
             continue;
         }
         if (_converted.size() <= used) _converted.emplace_back();

@@ -4,7 +4,8 @@
 // "cor_open_session" and sets the user property of that name to the new count.
 //
 // Sending: event and parameter names have their blanks and hyphens turned into underscores; a
-// parameter given as a value never set is skipped with the warning "Parameter <key> is null"; a
+// parameter given as a value never set is skipped with the warning "Parameter <key> is null" (for
+// developers: the log file has it, the terminal does not); a
 // 64-bit integer stays an integer, a floating number stays one, anything else (32-bit integers
 // included) is sent as its text; "NetworkReachability" (the device's reachability by name) is
 // appended to every event. While the service is not enabled nothing is sent. Where the vendor

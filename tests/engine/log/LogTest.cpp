@@ -1,5 +1,6 @@
 // The log: its five levels, the on/off switch, reading lines back through a capture, and the console sink.
 #include "engine/log/Log.h"
+#include "engine/log/DeveloperLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -122,6 +123,30 @@ TEST(LogFreshProcess, ConsoleByDefaultWritesEveryLevel) {
         "\\[error\\] line error\n\\[assert\\] line assert\n\\[warning\\] line warning\n"
         "\\[log\\] line log\n\\[exception\\] line exception\n");
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+// A developer's warning is a log-file line: the sinks get it as it stands, the console only while
+// it shows everything (nothing else keeps it then); a developer's error is shown like any error.
+TEST_F(LogTest, ADevelopersWarningReachesTheConsoleOnlyWhileItShowsEverything) {
+    LogCapture log(false);
+    const auto console = [] {
+        ::testing::internal::CaptureStderr();
+        WriteForDevelopers(LogLevel::Warning, "Parameter placement is null");
+        WriteForDevelopers(LogLevel::Log, "developer note");
+        WriteForDevelopers(LogLevel::Error, "developer error");
+        Log::Warning("player warning");
+        return ::testing::internal::GetCapturedStderr();
+    };
+
+    Log::SetConsoleLevel(LogLevel::Warning);
+    EXPECT_EQ(console(), "[error] developer error\n[warning] player warning\n");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Parameter placement is null"));
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "developer note"));
+
+    Log::SetConsoleLevel(LogLevel::Log);
+    EXPECT_EQ(console(),
+              "[warning] Parameter placement is null\n[log] developer note\n[error] developer error\n"
+              "[warning] player warning\n");
 }
 
 TEST_F(LogTest, ConsoleSettingsNeverChangeWhatIsCaptured) {
