@@ -152,6 +152,8 @@ TEST_F(EntrySceneTest, ThePersonalisedAdsQuestionIsAskedOnceAfterTheTutorialAndI
     settings->DeleteKey("ads.consent");
     Launch();
     ASSERT_TRUE(Shown("AdsConsent"));
+    // Consent is given, never defaulted: the focus starts on the refusal.
+    EXPECT_EQ(Find("AdsConsent").GetComponent<FocusScope>()->Focused()->GetSceneObject().Name(), "No");
     Press(Key::Escape);
     EXPECT_FALSE(Shown("AdsConsent"));
     EXPECT_EQ(AdsConsent::Answer(), false);
