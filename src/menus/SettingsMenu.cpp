@@ -140,13 +140,14 @@ void SettingsMenu::TakeKey(Key key) {
     for (int l = 0; l < KeyBindings::kLaneCount; ++l) {
         for (int s = 0; s < KeyBindings::kSlotCount; ++s) {
             if ((l != lane || s != slot) && _bindings.KeyAt(l, s) == key) {
-                EndCapture(name + " is already " + LaneName(l));
+                // Refused, but the key is still wanted: another may be pressed, or Escape gives up.
+                ShowMessage(name + " is already " + LaneName(l));
                 return;
             }
         }
     }
     if (!_bindings.Bind(lane, slot, key)) {
-        EndCapture(name + " cannot press a lane");
+        ShowMessage(name + " cannot press a lane");
         return;
     }
     Log::Info("[SettingsMenu] | " + LaneName(lane) + " key " + std::to_string(slot + 1) + " is now " + name);

@@ -8,7 +8,8 @@
 //
 // Rebinding: a key's button shows "Press a key…" and the next key pressed takes that slot.
 // Escape (or a controller's B or Back) leaves the slot as it was; a key another slot holds is
-// refused with a message naming its lane ("F is already lane 2"), and nothing is stored. While a
+// refused with a message naming its lane ("F is already lane 2"), nothing is stored, and the key
+// is still awaited (Escape then leaves the slot as it was, not the screen). While a
 // key is awaited, `capture`'s focus scope takes the keys, so no key also moves or presses
 // anything on the screen; the capture ends in the frame's update, after every listener has seen
 // the key.

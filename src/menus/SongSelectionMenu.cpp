@@ -301,16 +301,29 @@ void SongSelectionMenu::Page(float views) {
     _scrollRect->SetContentOffset(_scrollRect->ContentOffset() + views * step);
 }
 
+void SongSelectionMenu::JumpTo(int index, float offset) {
+    if (index >= 0 && index < static_cast<int>(songSelectionElements.size())) {
+        Component* focused = _focus->Focused();
+        const int at = focused ? CardIndexOf(*focused) : -1;
+        // Focused first, so that the scroll that follows finds the focus already in view and
+        // leaves it there, rather than taking it to the card nearest the one left.
+        const SongSelectionElement& to = *songSelectionElements[static_cast<std::size_t>(index)];
+        const SongSelectionElement& from = at >= 0 ? *songSelectionElements[static_cast<std::size_t>(at)] : to;
+        if (Component* same = to.Counterpart(at >= 0 ? focused : nullptr, from)) _focus->Focus(*same);
+    }
+    _scrollRect->SetContentOffset(offset);
+}
+
 void SongSelectionMenu::OnKey(const KeyEvent& event) {
     if (!event.down || !_focus || !_focus->TakesKeys()) return;
     switch (event.key) {
         case Key::PageUp: Page(-1.0f); break;
         case Key::PageDown: Page(1.0f); break;
         case Key::Home:
-            if (_scrollRect) _scrollRect->SetContentOffset(0.0f);
+            if (_scrollRect) JumpTo(0, 0.0f);
             break;
         case Key::End:
-            if (_scrollRect) _scrollRect->SetContentOffset(_scrollRect->ScrollRange());
+            if (_scrollRect) JumpTo(static_cast<int>(songSelectionElements.size()) - 1, _scrollRect->ScrollRange());
             break;
         default: break;
     }

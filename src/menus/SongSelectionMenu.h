@@ -9,7 +9,7 @@
 // scrolls to show the card the focus lands on, and a scroll by wheel, drag or page key that
 // leaves the focused card out of view takes the focus to the same button of a card in view.
 // Page Up / Page Down (a controller's shoulder buttons) scroll by a view's height, Home and End
-// to the ends.
+// to the ends, taking the focus to the first or the last card.
 //
 // Holds (set by the scene, before the screen is first shown): the two background layers with
 // their fades, `_elementBlock` (makes one card under the content object and returns it), the
@@ -101,6 +101,8 @@ private:
     void OnKey(const KeyEvent& event);
     void OnControllerButton(const ControllerButtonEvent& event);
     void Page(float views);
+    // Home and End: the focus goes to the same button of card `index`, and the list to `offset`.
+    void JumpTo(int index, float offset);
     // A scroll left the focused card (partly) out of view: the focus goes to a card in view.
     void KeepFocusInView();
     // The card holding `element`, or -1.

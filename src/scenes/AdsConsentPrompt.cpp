@@ -30,7 +30,8 @@ AdsConsentPrompt BuildAdsConsentPrompt(SceneObject& parent) {
     prompt.yes = &PanelParts::MakeButton(card, "Yes", {0.5f, 0.38f}, {760.0f, 100.0f}, "Yes, personalise my ads");
     prompt.no = &PanelParts::MakeButton(card, "No", {0.5f, 0.17f}, {760.0f, 100.0f}, "No, show general ads");
     prompt.focus->cancelButton = prompt.no;
-    prompt.focus->firstSelected = prompt.yes;
+    // Consent is given by choosing it, never by a key pressed at once: the focus starts on no.
+    prompt.focus->firstSelected = prompt.no;
 
     auto& consent = root.AddComponent<AdsConsent>();
     consent._btnYes = prompt.yes;

@@ -74,15 +74,22 @@ FreePlayPanel BuildFreePlayPanel(SceneObject& parent, const EntrySceneContent& c
     SceneObject& card = PanelParts::Child(root, "Card");
     PanelParts::Place(card, {0.5f, 0.5f}, kCardSize);
     card.AddComponent<Image>().color = PanelParts::Card;
+    // The list's face is drawn before the focus frame, which lies behind the entries: were the
+    // list's own picture the face, it would cover the frame between the rows (the first row's
+    // bottom edge, every other row's top and bottom).
+    SceneObject& face = PanelParts::Child(card, "ListFace");
+    PanelParts::Place(face, {0.5f, 0.52f}, kListSize);
+    face.AddComponent<Image>().color = {0.1f, 0.07f, 0.2f, 1.0f};
     FocusScope& focus = PanelParts::Focus(root, card);
     made.focus = &focus;
     PanelParts::Label(card, "Title", {0.5f, 0.93f}, {900.0f, 90.0f}, "Free play", 60);
 
     SceneObject& list = PanelParts::Child(card, "List");
     PanelParts::Place(list, {0.5f, 0.52f}, kListSize);
-    // The list's own area: it takes the wheel and drags, and clips the entries that lie outside it.
+    // The list's own area: it takes the wheel and drags, and clips the entries that lie outside
+    // it; its picture is not drawn (the face above shows instead).
     list.AddComponent<Image>().color = {0.1f, 0.07f, 0.2f, 1.0f};
-    list.AddComponent<Mask>();
+    list.AddComponent<Mask>().showMaskGraphic = false;
     SceneObject& content_ = PanelParts::Child(list, "Content");
     auto& contentRect = content_.AddComponent<RectTransform>();
     contentRect.anchorMin = {0.0f, 1.0f};

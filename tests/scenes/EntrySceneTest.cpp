@@ -152,6 +152,8 @@ TEST_F(EntrySceneTest, ThePersonalisedAdsQuestionIsAskedOnceAfterTheTutorialAndI
     settings->DeleteKey("ads.consent");
     Launch();
     ASSERT_TRUE(Shown("AdsConsent"));
+    // Consent is given, never defaulted: the focus starts on the refusal.
+    EXPECT_EQ(Find("AdsConsent").GetComponent<FocusScope>()->Focused()->GetSceneObject().Name(), "No");
     Press(Key::Escape);
     EXPECT_FALSE(Shown("AdsConsent"));
     EXPECT_EQ(AdsConsent::Answer(), false);
@@ -226,6 +228,28 @@ TEST_F(EntrySceneTest, KeysAndTheControllerMoveThroughTheScreens) {
     ExpectScreen(ScreenType::SongSelectionMode, "SongSelectionMode");
     Press(ControllerButton::B);
     ExpectScreen(ScreenType::Entry, "Entry");
+}
+
+// The bottom row is walked along by Left and Right; the wide buttons above are reached by Up.
+TEST_F(EntrySceneTest, LeftAndRightStayInTheBottomRow) {
+    settings->SetInt(std::string(StoredKeys::isFirstLaunch), 1);
+    settings->SetInt("ads.consent", 0);
+    Launch();
+    auto* focus = Find("Entry").GetComponent<FocusScope>();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(focus->Focus(*Find("Entry/FreePlay").GetComponent<Button>()));
+    Press(Key::Right);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "RateUs");
+    Press(Key::Right);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "ShareApp");
+    Press(Key::Left);
+    Press(Key::Left);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "FreePlay");
+    Press(Key::Left);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "Option");
+    Press(Key::Right);
+    Press(Key::Up);
+    EXPECT_EQ(focus->Focused()->GetSceneObject().Name(), "CreativeMode");
 }
 
 // The screens of a scene loaded again (as after every match) are the ones the back key reaches:

@@ -268,6 +268,23 @@ TEST_F(FreePlayPanelTest, ThePanelFitsTheSafeAreaAndDrawsTheFocus) {
 
         const Image& ring = *panel.FindChild("Card/Focus")->GetComponent<Image>();
         auto& focus = *panel.GetComponent<FocusScope>();
+        // The first row's frame shows on all four sides: the list's face does not hide its bottom.
+        ASSERT_TRUE(focus.Focus(*elements[0]->button));
+        game->Frames(1);
+        ASSERT_TRUE(menu_check::RingAround(game->engine, target, backend, elements[0]->GetSceneObject(), ring));
+        {
+            RenderList drawn;
+            drawn.Build(game->engine, target.Width(), target.Height());
+            const DrawCommand* face = drawn.Find(*elements[0]->GetSceneObject().GetComponent<Image>());
+            ASSERT_NE(face, nullptr);
+            const Rect b = face->Bounds();
+            const auto gold = [&](float x, float y) {
+                const auto p = target.PixelAt(static_cast<int>(x), static_cast<int>(y));
+                return std::abs(p.r - 255) < 14 && std::abs(p.g - 209) < 16 && std::abs(p.b - 59) < 16;
+            };
+            EXPECT_TRUE(gold(b.Center().x, b.y - 2.0f)) << "edge above";
+            EXPECT_TRUE(gold(b.Center().x, b.y + b.height + 2.0f)) << "edge below";
+        }
         ASSERT_TRUE(focus.Focus(*elements[1]->button));
         game->Frames(1);
         EXPECT_TRUE(menu_check::RingAround(game->engine, target, backend, elements[1]->GetSceneObject(), ring));

@@ -126,7 +126,7 @@ TEST_F(SettingsScreenTest, ARebindingIsStoredAtOnceAndTheMatchsLaneInputPlaysWit
     run.engine.StepFrame();
 }
 
-TEST_F(SettingsScreenTest, AKeyBoundElsewhereIsRefusedWithItsLaneAndNothingIsStored) {
+TEST_F(SettingsScreenTest, AKeyBoundElsewhereIsRefusedWithItsLaneTheCaptureGoesOnAndNothingIsStored) {
     OpenSettings();
     struct Case {
         const char* button;
@@ -140,7 +140,13 @@ TEST_F(SettingsScreenTest, AKeyBoundElsewhereIsRefusedWithItsLaneAndNothingIsSto
         run.Click(std::string("Settings/") + c.button);
         run.Press(c.key);
         EXPECT_EQ(Message(), c.message);
+        // The key is still wanted: another may be pressed, and Escape gives up on this one
+        // without leaving the screen.
+        EXPECT_TRUE(Menu().IsCapturing());
+        run.Press(Key::Escape);
         EXPECT_FALSE(Menu().IsCapturing());
+        EXPECT_EQ(Message(), "Key unchanged");
+        EXPECT_TRUE(run.Shown("Settings"));
     }
     EXPECT_EQ(Caption("Lane1Primary"), "D");
     EXPECT_EQ(Caption("Lane4Secondary"), "Right");

@@ -639,8 +639,13 @@ TEST_F(SongSelectionScreenTest, KeysAndTheControllerScrollTheFocusedCardIntoView
     EXPECT_FLOAT_EQ(Scroll().ContentOffset(), 1440.0f);
     hands.Press(Key::Home);
     EXPECT_FLOAT_EQ(Scroll().ContentOffset(), 0.0f);
+    EXPECT_EQ(Focused(), "Tutorial/Play");
     hands.Press(Key::End);
     EXPECT_FLOAT_EQ(Scroll().ContentOffset(), Scroll().ScrollRange());
+    // The focus goes to the last card, to its play button (the tutorial's card had only that).
+    EXPECT_EQ(Focused(), cards.back()->model().title() + "/" + cards.back()->ShownPlayButton()->GetSceneObject().Name());
+    hands.Press(Key::Home);
+    EXPECT_EQ(Focused(), "Tutorial/Play");
 
     // Enter plays the focused song; Escape and B go back to the entry screen.
     hands.Press(Key::Escape);

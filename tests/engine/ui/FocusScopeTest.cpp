@@ -58,6 +58,25 @@ TEST(FocusNavigation, GoesToTheNearestRectangleLyingThatWay) {
     }
 }
 
+TEST(FocusNavigation, AnElementInTheSameRowOrColumnWinsOverANearerLookingOneOffIt) {
+    // A row of small buttons under a wide one: from the second of the row, Right goes along the
+    // row to the far third, not up to the wide button whose centre is nearer.
+    const Rect from = Rect::FromCenter({576, 97}, {230, 100});
+    const std::vector<Rect> others = {
+        Rect::FromCenter({960, 248}, {640, 110}),   // 0 the wide button above, right of `from`
+        Rect::FromCenter({1344, 97}, {230, 100}),   // 1 the same row, far right
+        Rect::FromCenter({192, 97}, {230, 100}),    // 2 the same row, left
+    };
+    EXPECT_EQ(FocusNavigation::Nearest(from, others, NavDirection::Right), 1);
+    EXPECT_EQ(FocusNavigation::Nearest(from, others, NavDirection::Left), 2);
+    EXPECT_EQ(FocusNavigation::Nearest(from, others, NavDirection::Up), 0);
+    // A column: Down goes to the button below in the column, not to a nearer one off to the side.
+    const Rect top = Rect::FromCenter({500, 800}, {200, 100});
+    const std::vector<Rect> column = {Rect::FromCenter({500, 300}, {200, 100}),
+                                      Rect::FromCenter({800, 620}, {200, 100})};
+    EXPECT_EQ(FocusNavigation::Nearest(top, column, NavDirection::Down), 0);
+}
+
 TEST(FocusNavigation, AnElementBesideIsNeverReachedUpOrDownAndOverlapsDoNotCount) {
     const Rect from = Rect::FromCenter({500, 500}, {400, 100});
     const std::vector<Rect> beside = {Rect::FromCenter({1000, 500}, {400, 100}),
