@@ -335,8 +335,8 @@ void Fft(std::vector<std::complex<double>>& a) {
 
 // dB magnitude spectrum of 4096 samples at `at` (Hann window), resampled to `bins` bands of equal
 // width from 0 to `top` Hz.
-std::vector<double> Spectrum(const std::vector<float>& x, std::int64_t at, int rate, int bins, double top) {
-    constexpr std::size_t n = 4096;
+// The spectrum of `n` samples at `at` (zeros outside the signal) under a Hann window.
+std::vector<std::complex<double>> WindowedSpectrum(const std::vector<float>& x, std::int64_t at, std::size_t n) {
     std::vector<std::complex<double>> a(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t k = at + static_cast<std::int64_t>(i);
@@ -344,6 +344,12 @@ std::vector<double> Spectrum(const std::vector<float>& x, std::int64_t at, int r
         a[i] = v * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / n));
     }
     Fft(a);
+    return a;
+}
+
+std::vector<double> Spectrum(const std::vector<float>& x, std::int64_t at, int rate, int bins, double top) {
+    constexpr std::size_t n = 4096;
+    const std::vector<std::complex<double>> a = WindowedSpectrum(x, at, n);
     std::vector<double> out(bins, 0.0);
     for (int b = 0; b < bins; ++b) {
         const double lo = top * b / bins, hi = top * (b + 1) / bins;
@@ -362,16 +368,10 @@ struct SongStats {
     double peakDb = 0.0;          // the output's peak against the original's over the same music
 };
 
-// The strongest frequency below 1 kHz of 4096 samples at `at` (parabolic peak), in Hz.
+// The strongest frequency below 1 kHz of 8192 samples at `at` (parabolic peak), in Hz.
 double Peak(const std::vector<float>& x, std::int64_t at, int rate) {
     constexpr std::size_t n = 8192;
-    std::vector<std::complex<double>> a(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t k = at + static_cast<std::int64_t>(i);
-        const double v = k >= 0 && k < static_cast<std::int64_t>(x.size()) ? x[k] : 0.0;
-        a[i] = v * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / n));
-    }
-    Fft(a);
+    const std::vector<std::complex<double>> a = WindowedSpectrum(x, at, n);
     std::size_t best = 2;
     const auto top = static_cast<std::size_t>(1000.0 * n / rate);
     for (std::size_t k = 3; k < top; ++k)
@@ -464,7 +464,7 @@ int main(int argc, char** argv) {
                 "song: CPU ms per second of output, RMS dB difference of 64-band spectra, median |cents| between the strongest peaks < 1 kHz,\n"
                 "the peak against the original's over the same music\n\n");
     std::printf("%-14s %5s | %-24s | %-24s | %-24s | %-12s | %8s %7s %6s %7s\n", "engine", "speed", "noise click: err mean/max",
-                "smear mean/max", "tone click: err/smear max", "err range ms", "cpu ms/s", "spec dB", "cents", "peak dB");
+                "smear mean/max", "tone click: err/smear max", "err range ms", "cpu ms/s", "bands dB", "cents", "peak dB");
     for (int run = 0; run < runs; ++run) {
         for (const EngineKind& kind : Engines()) {
             if (!only.empty() && kind.name.find(only) == std::string::npos) continue;

@@ -87,15 +87,15 @@ std::unique_ptr<PulseAudioDevice> PulseAudioDevice::Open(const Options& options,
     pa_threaded_mainloop_lock(device->_loop);
     const char* serverName = pa_context_get_server(context);
     device->_serverName = serverName ? serverName : "default";
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = static_cast<std::uint32_t>(options.frequency);
-    spec.channels = static_cast<std::uint8_t>(options.channels);
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_FLOAT32NE;
+    format.rate = static_cast<std::uint32_t>(options.frequency);
+    format.channels = static_cast<std::uint8_t>(options.channels);
     pa_channel_map map{};
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_DEFAULT);
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    device->_stream = pa_stream_new_with_proplist(context, "Bopper", &spec, &map, properties);
+    device->_stream = pa_stream_new_with_proplist(context, "Bopper", &format, &map, properties);
     pa_proplist_free(properties);
     if (!device->_stream) {
         const std::string error = pa_strerror(pa_context_errno(context));
